@@ -1,0 +1,58 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "game/game_state.h"
+#include "screen/field_editor.h"
+#include "screen/text_screen.h"
+
+namespace tarnok {
+
+// The computer's own bookkeeping; every field keeps its value from one step to the next.
+struct ComputerPlayer {
+    int firstTripleFace = 0;
+    int secondTripleFace = 0;
+    std::array<int, 7> faceCount{};
+    std::array<bool, 7> scoringMark{};
+    bool allScore = false;
+    bool mustRoll = false;  // survives turns and loads; reset only by a new program start
+    bool rollAgain = false;
+    int fivesSeen = 0;
+    int onesThisStep = 0;
+};
+
+// A failure of a platform operation: what went wrong and where.
+struct Failure {
+    int code = 0;
+    int place = 0;
+};
+
+// Everything one run of the program works on, passed explicitly to every operation.
+// A restart replaces all of it except the screen.
+struct Session {
+    explicit Session(TextScreen& s) : screen(s) {}
+
+    TextScreen& screen;
+    GameState game;
+    ComputerPlayer computer;
+    FieldEditor editor;
+    Failure failure;
+    int noticePolls = 0;
+    int computerPause = 2000;  // pause steps before each step of the computer's turn
+    std::string eventBanner = std::string(6, '\xAE') + "  TARNOK  " + std::string(6, '\xAF');
+};
+
+// Back to the state of a fresh start; the screen and its backend stay.
+inline void resetSession(Session& session) {
+    const Session fresh(session.screen);
+    session.game = fresh.game;
+    session.computer = fresh.computer;
+    session.editor = fresh.editor;
+    session.failure = fresh.failure;
+    session.noticePolls = fresh.noticePolls;
+    session.computerPause = fresh.computerPause;
+    session.eventBanner = fresh.eventBanner;
+}
+
+}  // namespace tarnok

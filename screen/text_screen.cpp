@@ -1,0 +1,255 @@
+#include "screen/text_screen.h"
+
+#include <algorithm>
+
+namespace tarnok {
+
+namespace {
+
+Page& activePage(TextScreen& s) {
+    return s.pages[s.activePage];
+}
+
+std::uint8_t currentAttr(const TextScreen& s) {
+    return makeAttr(s.foreground, s.background);
+}
+
+// Line end: next row, column 1; on rows 24 and 25 rows 1-24 move up and the cursor
+// lands on row 24. Row 25 is never scrolled.
+void lineEnd(TextScreen& s) {
+    s.column = 1;
+    if (s.row < 24) {
+        ++s.row;
+        return;
+    }
+    Page& page = activePage(s);
+    std::copy(page.begin() + 1, page.begin() + 24, page.begin());
+    page[23].fill(Cell{' ', currentAttr(s)});
+    s.row = 24;
+}
+
+void advance(TextScreen& s) {
+    if (s.column < kColumns) {
+        ++s.column;
+    } else {
+        lineEnd(s);
+    }
+}
+
+void putChar(TextScreen& s, std::uint8_t code) {
+    activePage(s)[s.row - 1][s.column - 1] = Cell{code, currentAttr(s)};
+    advance(s);
+}
+
+int clampRow(int row) {
+    return std::clamp(row, 1, kRows);
+}
+int clampColumn(int column) {
+    return std::clamp(column, 1, kColumns);
+}
+
+}  // namespace
+
+void clearScreen(TextScreen& s) {
+    for (auto& row : activePage(s))
+        row.fill(Cell{' ', currentAttr(s)});
+    s.row = 1;
+    s.column = 1;
+}
+
+void setColor(TextScreen& s, int foreground, int background) {
+    s.foreground = foreground & 0x1F;
+    s.background = background & 0x07;
+}
+
+void setForeground(TextScreen& s, int foreground) {
+    s.foreground = foreground & 0x1F;
+}
+
+void moveCursor(TextScreen& s, int row, int column) {
+    s.row = clampRow(row);
+    s.column = clampColumn(column);
+}
+
+void moveCursorRow(TextScreen& s, int row) {
+    s.row = clampRow(row);
+}
+
+void moveCursorColumn(TextScreen& s, int column) {
+    s.column = clampColumn(column);
+}
+
+void showCursor(TextScreen& s, bool visible) {
+    s.cursorVisible = visible;
+}
+
+void setCursorShape(TextScreen& s, int first, int last) {
+    s.cursorFirst = first;
+    s.cursorLast = last;
+}
+
+void print(TextScreen& s, std::string_view text) {
+    // A text that does not fit in the rest of the row starts on the next one.
+    const int room = kColumns - s.column + 1;
+    if (static_cast<int>(text.size()) > room && s.column != 1) lineEnd(s);
+    for (char c : text)
+        putChar(s, static_cast<std::uint8_t>(c));
+}
+
+void printLine(TextScreen& s, std::string_view text) {
+    print(s, text);
+    lineEnd(s);
+}
+
+void cursorLeft(TextScreen& s) {
+    if (s.column > 1) {
+        --s.column;
+    } else if (s.row > 1) {
+        --s.row;
+        s.column = kColumns;
+    }
+}
+
+void cursorRight(TextScreen& s) {
+    advance(s);
+}
+
+void printSpaces(TextScreen& s, int count) {
+    for (int i = 0; i < count; ++i)
+        print(s, " ");
+}
+
+void tabTo(TextScreen& s, int column) {
+    column = clampColumn(column);
+    if (s.column == column) return;
+    if (s.column > column) lineEnd(s);
+    while (s.column < column)
+        putChar(s, ' ');
+}
+
+void printNumber(TextScreen& s, int value) {
+    print(s, numberText(value) + " ");
+}
+
+void printNumberField(TextScreen& s, int value, int width) {
+    std::string digits = std::to_string(value);
+    if (static_cast<int>(digits.size()) < width)
+        digits.insert(0, width - static_cast<int>(digits.size()), ' ');
+    print(s, digits);
+}
+
+int charAt(const TextScreen& s, int row, int column) {
+    return cellAt(s.pages[s.activePage], clampRow(row), clampColumn(column)).code;
+}
+
+void setPages(TextScreen& s, int active, int visible) {
+    s.activePage = active & 1;
+    s.visiblePage = visible & 1;
+}
+
+void scrollWindow(TextScreen& s, int top, int left, int bottom, int right, int lines,
+                  ScrollDirection direction) {
+    top = clampRow(top);
+    bottom = clampRow(bottom);
+    left = clampColumn(left);
+    right = clampColumn(right);
+    if (top > bottom || left > right) return;
+    // The video services scroll the page on display and blank in 7 on 0 whatever the colours.
+    Page& page = s.pages[s.visiblePage];
+    const Cell blank{' ', makeAttr(7, 0)};
+    const int height = bottom - top + 1;
+    if (lines <= 0 || lines >= height) lines = height;
+    auto copyRow = [&](int from, int to) {
+        std::copy(page[from - 1].begin() + (left - 1), page[from - 1].begin() + right,
+                  page[to - 1].begin() + (left - 1));
+    };
+    auto blankRow = [&](int r) {
+        std::fill(page[r - 1].begin() + (left - 1), page[r - 1].begin() + right, blank);
+    };
+    if (direction == ScrollDirection::Up) {
+        for (int r = top; r + lines <= bottom; ++r)
+            copyRow(r + lines, r);
+        for (int r = bottom - lines + 1; r <= bottom; ++r)
+            blankRow(r);
+    } else {
+        for (int r = bottom; r - lines >= top; --r)
+            copyRow(r - lines, r);
+        for (int r = top; r < top + lines; ++r)
+            blankRow(r);
+    }
+}
+
+void blankWindow(TextScreen& s, int top, int left, int bottom, int right) {
+    scrollWindow(s, top, left, bottom, right, 0, ScrollDirection::Up);
+}
+
+std::string numberText(int value) {
+    const long long v = value;  // so that the lowest int has a positive form too
+    return (v < 0 ? "-" : " ") + std::to_string(v < 0 ? -v : v);
+}
+
+std::string repeatChar(int count, int code) {
+    return std::string(static_cast<std::size_t>(std::max(count, 0)), static_cast<char>(code));
+}
+
+std::string pollKey(TextScreen& s) {
+    s.backend->present(s);
+    return s.backend->pollKey();
+}
+
+void setNumLock(TextScreen& s, bool on) {
+    s.backend->setNumLock(on);
+}
+
+void beep(TextScreen& s) {
+    s.backend->present(s);
+    s.backend->beep();
+}
+
+void tone(TextScreen& s, int hz, int ticks) {
+    s.backend->present(s);
+    s.backend->tone(hz, ticks);
+}
+
+int clockSeconds(TextScreen& s) {
+    return s.backend->clockSeconds();
+}
+
+void waitSecondsOrKey(TextScreen& s, int seconds) {
+    // Counts changes of the seconds field, so the pause is between n-1 and n seconds long.
+    const int start = clockSeconds(s);
+    for (;;) {
+        const int now = clockSeconds(s);
+        if (!pollKey(s).empty()) return;
+        if ((now - start + 60) % 60 >= seconds) return;
+        if (stopRequested(s)) return;
+    }
+}
+
+void pauseSteps(TextScreen& s, int steps) {
+    if (steps <= 0) return;
+    s.backend->present(s);
+    s.backend->pause(kPauseStep * steps);
+}
+
+double random(TextScreen& s) {
+    return s.backend->random();
+}
+
+void seedRandom(TextScreen& s, int seed) {
+    s.backend->seedRandom(seed);
+}
+
+bool waitForKey(TextScreen& s, std::string& key) {
+    for (;;) {
+        key = pollKey(s);
+        if (!key.empty()) return true;
+        if (stopRequested(s)) return false;
+    }
+}
+
+bool stopRequested(const TextScreen& s) {
+    return s.backend->stopRequested();
+}
+
+}  // namespace tarnok

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "screen/backend.h"
+
+namespace tarnok {
+
+constexpr int kRows = 25;
+constexpr int kColumns = 80;
+
+// Length of one step of pauseSteps. Every pause of the game is a multiple of it.
+constexpr std::chrono::microseconds kPauseStep{1000};
+
+// One character cell: a code page 437 code and a PC attribute byte
+// (bits 0-3 foreground, 4-6 background, 7 blink).
+struct Cell {
+    std::uint8_t code = ' ';
+    std::uint8_t attr = 0x07;
+};
+
+constexpr std::uint8_t makeAttr(int foreground, int background) {
+    return static_cast<std::uint8_t>((foreground & 0x0F) | ((background & 0x07) << 4) |
+                                     ((foreground & 0x10) ? 0x80 : 0));
+}
+constexpr int attrForeground(std::uint8_t attr) {
+    return attr & 0x0F;
+}
+constexpr int attrBackground(std::uint8_t attr) {
+    return (attr >> 4) & 0x07;
+}
+constexpr bool attrBlink(std::uint8_t attr) {
+    return (attr & 0x80) != 0;
+}
+
+// Rows and columns are 1-based in every call; the array is 0-based.
+using Page = std::array<std::array<Cell, kColumns>, kRows>;
+
+// The PC colour text screen: two pages, colours, cursor, and the backend behind keys,
+// sound, clock and randomness.
+struct TextScreen {
+    std::array<Page, 2> pages{};
+    int activePage = 0;   // page that printing, clearing and charAt work on
+    int visiblePage = 0;  // page that is shown
+    int foreground = 7;   // 0-31; 16-31 blink
+    int background = 0;   // 0-7
+    int row = 1;
+    int column = 1;
+    bool cursorVisible = false;
+    int cursorFirst = 6;  // scan lines: 6-7 underline, 1-8 tall block
+    int cursorLast = 7;
+    Backend* backend = nullptr;
+};
+
+// Console.
+void clearScreen(TextScreen& s);
+void setColor(TextScreen& s, int foreground, int background);
+void setForeground(TextScreen& s, int foreground);
+void moveCursor(TextScreen& s, int row, int column);
+void moveCursorRow(TextScreen& s, int row);
+void moveCursorColumn(TextScreen& s, int column);
+void showCursor(TextScreen& s, bool visible);
+void setCursorShape(TextScreen& s, int first, int last);
+inline int cursorRow(const TextScreen& s) {
+    return s.row;
+}
+inline int cursorColumn(const TextScreen& s) {
+    return s.column;
+}
+void print(TextScreen& s, std::string_view text);
+void printLine(TextScreen& s, std::string_view text = {});
+void cursorLeft(TextScreen& s);
+void cursorRight(TextScreen& s);
+void printSpaces(TextScreen& s, int count);
+void tabTo(TextScreen& s, int column);
+void printNumber(TextScreen& s, int value);
+void printNumberField(TextScreen& s, int value, int width);
+int charAt(const TextScreen& s, int row, int column);
+void setPages(TextScreen& s, int active, int visible);
+enum class ScrollDirection { Up, Down };
+void scrollWindow(TextScreen& s, int top, int left, int bottom, int right, int lines,
+                  ScrollDirection direction);
+void blankWindow(TextScreen& s, int top, int left, int bottom, int right);
+
+// Text forms.
+std::string numberText(int value);
+std::string repeatChar(int count, int code);
+
+// Keyboard, sound, clock and randomness, through the backend.
+std::string pollKey(TextScreen& s);
+void setNumLock(TextScreen& s, bool on);
+void beep(TextScreen& s);
+void tone(TextScreen& s, int hz, int ticks);
+int clockSeconds(TextScreen& s);
+void waitSecondsOrKey(TextScreen& s, int seconds);
+void pauseSteps(TextScreen& s, int steps);
+double random(TextScreen& s);
+void seedRandom(TextScreen& s, int seed);
+
+// Polls until a key comes. Returns false, with key empty, when the program is asked to
+// stop instead; callers then unwind.
+bool waitForKey(TextScreen& s, std::string& key);
+bool stopRequested(const TextScreen& s);
+
+// Cell access for backends and tests; the row and column are 1-based.
+inline const Cell& cellAt(const Page& page, int row, int column) {
+    return page[row - 1][column - 1];
+}
+
+}  // namespace tarnok
