@@ -42,7 +42,7 @@ TEST_F(BoardTest, BoardWithRollAndKeptDiceMatchesFixture) {
 
 TEST_F(BoardTest, TargetLineIsCentredOnColumn50) {
     for (const auto& [target, first, last] :
-         {std::tuple{10000, 47, 76}, std::tuple{500, 48, 75}, std::tuple{1, 49, 75}}) {
+         {std::tuple{10000, 47, 76}, std::tuple{500, 48, 75}, std::tuple{1, 49, 74}}) {
         clearScreen(s);
         g.targetScore = target;
         drawBoard(s, g);
