@@ -2,7 +2,6 @@
 // Each block goes when its real version lands; this file must be empty and deleted then.
 #include "game/game_loop.h"
 #include "screen/board.h"
-#include "screen/field_editor.h"
 #include "screen/keys.h"
 #include "screen/totals_screen.h"
 #include "setup/failure.h"
@@ -33,11 +32,6 @@ Flow openGameMenu(Session&) {
 }
 Flow continueLoadedGame(Session&) {
     return Flow::Quit;
-}
-
-// --- field editor ---
-FieldResult editField(TextScreen&, FieldEditor&, std::string_view, int) {
-    return {"", kKeyEsc};
 }
 
 // --- failure handler ---
