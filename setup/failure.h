@@ -15,6 +15,23 @@ constexpr int kErrTooManyFiles = 67;
 constexpr int kErrWriteProtected = 70;
 constexpr int kErrDiskNotReady = 71;
 constexpr int kErrMediaError = 72;
+constexpr int kErrPathAccess = 75;  // the name is taken by something that is not a file
+
+// Places: which operation failed, the second number of the fatal report. Tens tell saving
+// from loading, units the step within it.
+enum FailurePlace : int {
+    kPlaceSaveCreate = 10,  // creating or replacing the file to write
+    kPlaceSaveWrite = 11,   // writing a line
+    kPlaceSaveClose = 12,   // closing after writing (buffered data reaches the disk here)
+    kPlaceLoadOpen = 20,    // opening the file to read
+    kPlaceLoadRead = 21,    // reading a value
+    kPlaceLoadClose = 22,   // closing after reading
+    kPlaceLoadDelete = 23,  // deleting the loaded file
+};
+
+// The failure code for an operating-system error number (errno); every number gives a
+// code, unknown ones the device input/output error.
+int failureCodeForErrno(int error);
 
 // Records a failure for the failure handler and hands back the outcome that carries it up.
 inline Flow failWith(Session& session, int code, int place) {

@@ -4,7 +4,6 @@
 #include "screen/board.h"
 #include "screen/keys.h"
 #include "screen/totals_screen.h"
-#include "setup/failure.h"
 #include "setup/game_menu.h"
 #include "setup/program.h"
 #include "setup/saved_game.h"
@@ -33,12 +32,6 @@ Flow openGameMenu(Session&) {
 Flow continueLoadedGame(Session&) {
     return Flow::Quit;
 }
-
-// --- failure handler ---
-Flow reportMissingGame(Session&) {
-    return Flow::Continue;
-}
-void reportFailure(Session&) {}
 
 // --- program: the board with a turn label and a few dice, until Esc ---
 int runProgram(Session& session) {

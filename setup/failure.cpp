@@ -1,0 +1,75 @@
+#include "setup/failure.h"
+
+#include <cerrno>
+#include <utility>
+
+#include "screen/keys.h"
+
+namespace tarnok {
+
+int failureCodeForErrno(int error) {
+    // Nearest meaning in the game's numbering; several errors share one code.
+    // clang-format off
+    static constexpr std::pair<int, int> kTable[] = {
+        {ENOENT, kErrFileNotFound},
+        {EIO, kErrDeviceIo},
+        {EBADF, kErrDeviceIo},
+        {ENOSPC, kErrDiskFull},
+        {EDQUOT, kErrDiskFull},
+        {EFBIG, kErrDiskFull},
+        {ENAMETOOLONG, kErrBadFileName},
+        {EINVAL, kErrBadFileName},
+        {EILSEQ, kErrBadFileName},
+        {EMFILE, kErrTooManyFiles},
+        {ENFILE, kErrTooManyFiles},
+        {EROFS, kErrWriteProtected},
+        {EACCES, kErrWriteProtected},
+        {EPERM, kErrWriteProtected},
+        {ENXIO, kErrDiskNotReady},
+        {ENODEV, kErrDiskNotReady},
+        {ENOMEDIUM, kErrDiskNotReady},
+        {EISDIR, kErrPathAccess},
+        {ENOTDIR, kErrPathAccess},
+        {ELOOP, kErrPathAccess},
+        {ETXTBSY, kErrPathAccess},
+        {EBUSY, kErrPathAccess},
+    };
+    // clang-format on
+    for (const auto& [number, code] : kTable)
+        if (number == error) return code;
+    return kErrDeviceIo;
+}
+
+// The one failure with its own handling: a saved game that is not there. No beep; the
+// caller asks for the number again.
+Flow reportMissingGame(Session& session) {
+    TextScreen& s = session.screen;
+    clearScreen(s);
+    moveCursor(s, 13, 31);
+    printLine(s, "No such game found.");
+    moveCursor(s, 25, 27);
+    print(s, "Press Return to continue...");
+    std::string key;
+    do {
+        if (!waitForKey(s, key)) return Flow::Stop;
+    } while (key != kKeyEnter);
+    return Flow::Continue;
+}
+
+// Every other failure: a beep and one line at the top left, which stays on the display when
+// the program ends.
+void reportFailure(Session& session) {
+    TextScreen& s = session.screen;
+    // The page drawn on is the one shown, or the report could end up out of sight (a
+    // failure while the totals page is up).
+    setPages(s, s.activePage, s.activePage);
+    clearScreen(s);
+    beep(s);
+    print(s, "Error ");
+    printNumber(s, session.failure.code);
+    print(s, " in line ");
+    printNumber(s, session.failure.place);
+    printLine(s);
+}
+
+}  // namespace tarnok
