@@ -3,8 +3,6 @@
 #include "game/game_loop.h"
 #include "screen/board.h"
 #include "screen/keys.h"
-#include "screen/totals_screen.h"
-#include "setup/game_menu.h"
 #include "setup/program.h"
 #include "setup/saved_game.h"
 
@@ -22,12 +20,12 @@ void redrawGameScreen(Session& session) {
     drawBoard(session.screen, session.game);
 }
 
-// --- totals screen and menu ---
-Flow showTotals(Session&) {
-    return Flow::Continue;
+// --- saved games ---
+Flow saveGame(Session&) {
+    return Flow::Restart;
 }
-Flow openGameMenu(Session&) {
-    return Flow::Continue;
+Flow loadGame(Session&) {
+    return Flow::Restart;
 }
 Flow continueLoadedGame(Session&) {
     return Flow::Quit;

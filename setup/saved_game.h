@@ -5,6 +5,14 @@
 
 namespace tarnok {
 
+// Asks for a game number 1-99 on row 13. Continue with the number; Restart on Esc.
+Flow askGameNumber(Session& session, int& gameNumber);
+// Writes the game in progress under a number the player chooses, then starts over
+// (Restart), or Failed.
+Flow saveGame(Session& session);
+// Reads a saved game into the session and deletes its file: Loaded, and the caller goes on
+// with continueLoadedGame. Restart on Esc at the number, Failed on a bad file.
+Flow loadGame(Session& session);
 // After a load: shows page 0, redraws the game screen and goes on with the saved seat's turn.
 Flow continueLoadedGame(Session& session);
 

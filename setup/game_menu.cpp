@@ -1,0 +1,72 @@
+#include "setup/game_menu.h"
+
+#include "screen/keys.h"
+#include "setup/saved_game.h"
+
+namespace tarnok {
+
+namespace {
+
+// Blanks columns 1-79 of row 25, where the menu stood.
+void clearMenuRow(TextScreen& s) {
+    moveCursor(s, 25, 1);
+    tabTo(s, 80);
+}
+
+void drawMenu(TextScreen& s) {
+    moveCursor(s, 25, 3);
+    showCursor(s, false);
+    print(s, "CHOOSE ONE:        ");  // in whatever colour the menu was opened with
+    const char* const choices[] = {") Quit       ", ") Save game       ", ") Load game"};
+    for (int i = 0; i < 3; ++i) {
+        setColor(s, 15, 0);
+        print(s, std::string(1, static_cast<char>('1' + i)));
+        setColor(s, 7, 0);
+        print(s, choices[i]);
+    }
+}
+
+// The digit a key stands for; every other key counts 0.
+int menuChoice(const std::string& key) {
+    if (key.size() != 1 || key[0] < '0' || key[0] > '9') return 0;
+    return key[0] - '0';
+}
+
+}  // namespace
+
+// The one-line menu on row 25. Esc, or a save refused because no game exists yet, returns
+// Continue to the place that opened it; Quit, Save and Load hand their outcome up.
+Flow openGameMenu(Session& session) {
+    TextScreen& s = session.screen;
+    // On, so that the keypad's digits can choose.
+    setNumLock(s, true);
+    drawMenu(s);
+    for (;;) {
+        std::string key;
+        if (!waitForKey(s, key)) return Flow::Stop;
+        if (key == kKeyEsc) {
+            clearMenuRow(s);
+            return Flow::Continue;
+        }
+        switch (menuChoice(key)) {
+            case 1:
+                return Flow::Quit;
+            case 2: {
+                const GameState& g = session.game;
+                // The last seat gets its name last, so an empty one means no game is set up.
+                if (g.players[g.playerCount].name.empty()) {
+                    beep(s);
+                    clearMenuRow(s);
+                    return Flow::Continue;
+                }
+                return saveGame(session);
+            }
+            case 3:
+                return loadGame(session);
+            default:
+                beep(s);
+        }
+    }
+}
+
+}  // namespace tarnok
