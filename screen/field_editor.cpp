@@ -177,4 +177,15 @@ FieldResult editField(TextScreen& s, FieldEditor& editor, std::string_view allow
     return {"", ""};
 }
 
+int fieldValue(std::string_view text) {
+    int value = 0;
+    for (char c : text) {
+        if (c == ' ') continue;
+        if (c < '0' || c > '9') break;
+        if (value > 99999999) break;  // the longest digit field has six cells
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
 }  // namespace tarnok

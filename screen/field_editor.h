@@ -23,4 +23,8 @@ struct FieldResult {
 // Reads one line of text in a field of `length` cells right of the cursor.
 FieldResult editField(TextScreen& s, FieldEditor& editor, std::string_view allowed, int length);
 
+// The number a digit field's text stands for: blanks are skipped (the field may show them
+// between digits), anything else ends the number; the empty text is 0.
+int fieldValue(std::string_view text);
+
 }  // namespace tarnok

@@ -3,14 +3,16 @@
 #include "game/game_loop.h"
 #include "screen/board.h"
 #include "screen/keys.h"
-#include "setup/program.h"
 #include "setup/saved_game.h"
 
 namespace tarnok {
 
-// --- game loop (game/) ---
-Flow runGame(Session&) {
-    return Flow::Quit;
+// --- game loop (game/): holds the board until Esc ---
+Flow runGame(Session& session) {
+    std::string key;
+    while (waitForKey(session.screen, key))
+        if (key == kKeyEsc) return Flow::Quit;
+    return Flow::Stop;
 }
 Flow resumeTurn(Session&) {
     return Flow::Quit;
@@ -29,30 +31,6 @@ Flow loadGame(Session&) {
 }
 Flow continueLoadedGame(Session&) {
     return Flow::Quit;
-}
-
-// --- program: the board with a turn label and a few dice, until Esc ---
-int runProgram(Session& session) {
-    TextScreen& s = session.screen;
-    GameState& g = session.game;
-    g.playerCount = 2;
-    g.players[1].name = "ANN";
-    g.players[2].name = "BOB";
-    g.currentSeat = 1;
-    g.targetScore = 10000;
-    clearScreen(s);
-    drawBoard(s, g);
-    drawTurnLabel(s, g);
-    const int faces[] = {1, 2, 3, 4, 5, 6};
-    for (int i = 1; i <= 6; ++i)
-        drawDieAnimated(s, g, faces[i - 1], i % 3, rollColumn(11, i));
-    drawDieAnimated(s, g, 5, placeKeptDie(1).rowBase, placeKeptDie(1).column);
-    std::string key;
-    while (waitForKey(s, key))
-        if (key == kKeyEsc) break;
-    setColor(s, 7, 0);
-    clearScreen(s);
-    return 0;
 }
 
 }  // namespace tarnok

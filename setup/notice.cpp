@@ -1,0 +1,91 @@
+#include "setup/notice.h"
+
+#include <string>
+
+namespace tarnok {
+
+namespace {
+
+constexpr int kNoticePollLimit = 5000;
+
+// One row of a box frame from column `left`: the corners (or sides) with `fill` between.
+std::string frameRow(int width, int leftCode, int fillCode, int rightCode) {
+    return repeatChar(1, leftCode) + repeatChar(width - 2, fillCode) + repeatChar(1, rightCode);
+}
+
+// A box of single vertical and double horizontal lines, each row printed as one line.
+void drawFrame(TextScreen& s, int top, int left, int bottom, int right) {
+    const int width = right - left + 1;
+    moveCursor(s, top, left);
+    for (int row = top; row <= bottom; ++row) {
+        if (row == top) {
+            printLine(s, frameRow(width, 0xD5, 0xCD, 0xB8));
+        } else if (row == bottom) {
+            printLine(s, frameRow(width, 0xD4, 0xCD, 0xBE));
+        } else {
+            printLine(s, frameRow(width, 0xB3, ' ', 0xB3));
+        }
+        moveCursorColumn(s, left);
+    }
+}
+
+// Prints plain, bright and plain text from the given place; the bright part in 15.
+void printMarked(TextScreen& s, int row, int column, std::string_view before,
+                 std::string_view bright, std::string_view after) {
+    moveCursor(s, row, column);
+    print(s, before);
+    setForeground(s, 15);
+    print(s, bright);
+    setForeground(s, 7);
+    print(s, after);
+}
+
+void printAt(TextScreen& s, int row, int column, std::string_view text) {
+    moveCursor(s, row, column);
+    print(s, text);
+}
+
+void composeNotice(TextScreen& s) {
+    drawFrame(s, 5, 8, 20, 73);
+    drawFrame(s, 10, 27, 14, 53);
+
+    // The text stays within columns 9 to 72, inside the outer frame.
+    printMarked(s, 6, 9, "", "  TARNOK", " is free software. You may copy it, share it and");
+    printAt(s, 7, 9, "  hand it on to anyone, as long as this notice goes with it.");
+    printAt(s, 8, 9, "  It comes without any warranty: every throw is at your risk.");
+
+    printMarked(s, 11, 28, " ", "Quillfen Dice Workshop", "");
+    printAt(s, 12, 28, " Letters by carrier owl");
+    printAt(s, 13, 28, " to the sign of six dice");
+
+    printAt(s, 16, 9, "  If the game gives you a good evening, pass a copy on to a");
+    printAt(s, 17, 9, "  friend. Kind words are welcome at the sign above.");
+    printMarked(s, 18, 9, "  Game and program by Bram ", "Quillfen", ", dice maker.");
+    printAt(s, 19, 9, "  Good luck, and may your sixes come in threes.");
+
+    moveCursor(s, 22, 28);
+    printLine(s, "Press any key to continue.");
+    moveCursor(s, 22, 28);
+    showCursor(s, false);
+}
+
+}  // namespace
+
+Flow showNotice(Session& session) {
+    TextScreen& s = session.screen;
+    setPages(s, 0, 0);
+    setPages(s, 1, 0);
+    setColor(s, 7, 0);  // the colour a previous game left does not reach the notice
+    clearScreen(s);
+    composeNotice(s);
+    setPages(s, 1, 1);
+
+    while (pollKey(s).empty()) {
+        if (++session.noticePolls >= kNoticePollLimit) break;
+        if (stopRequested(s)) return Flow::Stop;
+    }
+    setPages(s, 0, 0);
+    return Flow::Continue;
+}
+
+}  // namespace tarnok

@@ -1,0 +1,54 @@
+#include "setup/program.h"
+
+#include "game/game_loop.h"
+#include "setup/failure.h"
+#include "setup/saved_game.h"
+#include "setup/start_up.h"
+
+namespace tarnok {
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+
+}  // namespace
+
+// Every operation that does not come back hands its outcome up to here: a finished setup
+// enters the game, a loaded game continues, a restart starts over from the notice with
+// everything but the files forgotten, and the rest end the program.
+int runProgram(Session& session) {
+    TextScreen& s = session.screen;
+    Flow flow = startProgram(session);
+    for (;;) {
+        switch (flow) {
+            case Flow::Continue:  // the setup is done and the board drawn
+                flow = runGame(session);
+                // The game only ends through one of the outcomes below; a plain return
+                // would otherwise start the same game again and again.
+                if (flow == Flow::Continue) flow = Flow::Quit;
+                break;
+            case Flow::Loaded:
+                flow = continueLoadedGame(session);
+                if (flow == Flow::Continue) flow = Flow::Quit;
+                break;
+            case Flow::Restart:
+                resetSession(session);
+                flow = startProgram(session);
+                break;
+            case Flow::Quit:
+                setColor(s, 7, 0);
+                clearScreen(s);
+                return kExitOk;
+            case Flow::Exit:
+                return kExitOk;
+            case Flow::Failed:
+                reportFailure(session);
+                return kExitFailed;
+            case Flow::Stop:
+                return kExitOk;
+        }
+    }
+}
+
+}  // namespace tarnok
