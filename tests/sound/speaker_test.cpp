@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "screen/terminal_sound.h"
+
+// The speaker played into SDL's disk driver, which writes every sample the device takes to a
+// raw file (mono, 16-bit, native order, in real time), and that file read back.
+
+namespace tarnok {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double kTick = 1 / 18.2;  // seconds
+
+// Samples the speaker makes for a tone of so many ticks.
+std::int64_t framesFor(int ticks) {
+    return std::llround(ticks * Speaker::kRate * kTick);
+}
+
+// A stretch of sound between silences, as positions in the file.
+struct Burst {
+    std::size_t start;
+    std::size_t length;
+};
+
+std::vector<Burst> findBursts(const std::vector<std::int16_t>& samples) {
+    std::vector<Burst> bursts;
+    for (std::size_t i = 0; i < samples.size();) {
+        if (samples[i] == 0) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < samples.size() && samples[j] != 0)
+            ++j;
+        bursts.push_back({i, j - i});
+        i = j;
+    }
+    return bursts;
+}
+
+// Frequency from the rising zero crossings between from and from + length.
+double measureHz(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t length) {
+    std::vector<std::size_t> rises;
+    for (std::size_t i = from + 1; i < from + length; ++i)
+        if (samples[i - 1] < 0 && samples[i] > 0) rises.push_back(i);
+    if (rises.size() < 2) return 0;
+    return static_cast<double>(rises.size() - 1) * Speaker::kRate /
+           static_cast<double>(rises.back() - rises.front());
+}
+
+// Lengths of the runs of equal sign in a burst, the first and last left out (they may be
+// cut short by the tone's start and end).
+std::vector<std::size_t> innerHalfWaves(const std::vector<std::int16_t>& samples, Burst b) {
+    std::vector<std::size_t> runs;
+    std::size_t runStart = b.start;
+    for (std::size_t i = b.start + 1; i <= b.start + b.length; ++i) {
+        if (i == b.start + b.length || (samples[i] > 0) != (samples[i - 1] > 0)) {
+            runs.push_back(i - runStart);
+            runStart = i;
+        }
+    }
+    if (runs.size() <= 2) return {};
+    return {runs.begin() + 1, runs.end() - 1};
+}
+
+struct SpeakerTest : ::testing::Test {
+    std::string file;
+
+    SpeakerTest() {
+        // The disk driver is the one under test, whatever the machine has.
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        const char* given = std::getenv("SDL_DISKAUDIOFILE");
+        file =
+            given != nullptr ? given : "/tmp/tarnok_speaker_" + std::to_string(getpid()) + ".raw";
+        setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    }
+    ~SpeakerTest() override { std::remove(file.c_str()); }
+
+    std::vector<std::int16_t> recorded() const {
+        std::ifstream in(file, std::ios::binary);
+        std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+        std::vector<std::int16_t> samples(bytes.size() / 2);
+        std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+        return samples;
+    }
+};
+
+// Each sound is a square wave of exactly its length and pitch, starting on a rising half, and
+// tone() holds the caller for about that length.
+TEST_F(SpeakerTest, SoundsHaveTheirPitchAndLength) {
+    struct Case {
+        int hz;
+        int ticks;  // 0: beep()
+    };
+    const std::vector<Case> cases = {{800, 0}, {37, 1}, {207, 1}, {100, 8}, {82, 5}, {37, 4}};
+    std::vector<double> blocked;
+    {
+        Speaker speaker;
+        ASSERT_TRUE(speaker.open());
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        for (const Case& c : cases) {
+            const auto before = Clock::now();
+            EXPECT_TRUE(c.ticks == 0 ? speaker.beep() : speaker.tone(c.hz, c.ticks));
+            blocked.push_back(std::chrono::duration<double>(Clock::now() - before).count());
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        speaker.close();
+    }
+    const auto samples = recorded();
+    const auto bursts = findBursts(samples);
+    ASSERT_EQ(cases.size(), bursts.size());
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        const int hz = cases[k].ticks == 0 ? 800 : cases[k].hz;
+        const int ticks = cases[k].ticks == 0 ? 4 : cases[k].ticks;
+        SCOPED_TRACE(std::to_string(hz) + " Hz, " + std::to_string(ticks) + " ticks");
+        const Burst b = bursts[k];
+        EXPECT_EQ(framesFor(ticks), static_cast<std::int64_t>(b.length));
+        EXPECT_NEAR(hz, measureHz(samples, b.start, b.length), hz * 0.002);
+        EXPECT_GT(samples[b.start], 0);
+        for (std::size_t i = b.start; i < b.start + b.length; ++i)
+            ASSERT_EQ(8000, std::abs(samples[i])) << "at sample " << i;
+        // It returns a little early, the rest already with the device, but not much.
+        EXPECT_NEAR(ticks * kTick - 0.015, blocked[k], 0.03);
+    }
+}
+
+// The straight's fanfare: back-to-back one-tick tones come out as one unbroken wave whose
+// half-waves never shrink to a click where one tone hands over to the next, and the whole run
+// takes its written time.
+TEST_F(SpeakerTest, FanfareJoinsWithoutGapsOrClicks) {
+    std::vector<int> pitches;
+    for (int round = 0; round < 2; ++round)
+        for (int hz = 37; hz <= 207; hz += 10)
+            pitches.push_back(hz);
+    double took = 0;
+    {
+        Speaker speaker;
+        ASSERT_TRUE(speaker.open());
+        const auto before = Clock::now();
+        for (int hz : pitches)
+            speaker.tone(hz, 1);
+        took = std::chrono::duration<double>(Clock::now() - before).count();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    const auto samples = recorded();
+    const auto bursts = findBursts(samples);
+    ASSERT_EQ(1u, bursts.size());
+    ASSERT_EQ(framesFor(1) * static_cast<std::int64_t>(pitches.size()),
+              static_cast<std::int64_t>(bursts[0].length));
+    EXPECT_NEAR(pitches.size() * kTick, took, 0.06);
+
+    // Each tone keeps its pitch within its own stretch.
+    for (std::size_t k = 0; k < pitches.size(); ++k) {
+        SCOPED_TRACE(std::to_string(pitches[k]) + " Hz, tone " + std::to_string(k));
+        const std::size_t from = bursts[0].start + k * static_cast<std::size_t>(framesFor(1));
+        EXPECT_NEAR(pitches[k], measureHz(samples, from, framesFor(1)), pitches[k] * 0.01);
+    }
+    // The shortest half-wave belongs to 207 Hz, the longest to 37 Hz; anything outside came
+    // from a phase jump at a join.
+    const double shortest = Speaker::kRate / 207.0 / 2 - 1;
+    const double longest = Speaker::kRate / 37.0 / 2 + 1;
+    for (std::size_t run : innerHalfWaves(samples, bursts[0])) {
+        EXPECT_GE(static_cast<double>(run), shortest);
+        EXPECT_LE(static_cast<double>(run), longest);
+    }
+}
+
+// A tone after silence reaches the device within a buffer or so of the call.
+TEST_F(SpeakerTest, StartsPromptly) {
+    Speaker speaker;
+    EXPECT_LT(speaker.lastStartDelayMs(), 0);
+    ASSERT_TRUE(speaker.open());
+    for (int i = 0; i < 5; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(37 + 13 * i));
+        speaker.beep();
+        EXPECT_GE(speaker.lastStartDelayMs(), 0);
+        EXPECT_LT(speaker.lastStartDelayMs(), 30);
+    }
+}
+
+// Closing silences what is still queued at once, and a closed speaker refuses sounds
+// without waiting.
+TEST_F(SpeakerTest, CloseCutsTheSoundOff) {
+    Speaker speaker;
+    ASSERT_TRUE(speaker.open());
+    speaker.tone(100, 8);
+    speaker.close();
+    speaker.close();
+    const auto before = Clock::now();
+    EXPECT_FALSE(speaker.tone(100, 8));
+    EXPECT_FALSE(speaker.beep());
+    EXPECT_LT(Clock::now() - before, std::chrono::milliseconds(5));
+    const auto bursts = findBursts(recorded());
+    ASSERT_EQ(1u, bursts.size());
+    EXPECT_LT(static_cast<std::int64_t>(bursts[0].length), framesFor(8));
+}
+
+// Without a usable sound output the speaker stays closed and silent, and the attempt prints
+// nothing: stderr is the terminal the game draws on.
+TEST_F(SpeakerTest, NoDeviceAndNoNoise) {
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    std::FILE* capture = std::tmpfile();
+    ASSERT_NE(nullptr, capture);
+    dup2(fileno(capture), STDERR_FILENO);
+    bool diskOpened = false;
+    bool missingOpened = true;
+    {
+        Speaker speaker;  // the disk driver announces itself on SDL's log
+        diskOpened = speaker.open();
+        speaker.beep();
+    }
+    {
+        setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+        Speaker speaker;
+        missingOpened = speaker.open();
+        EXPECT_FALSE(speaker.isOpen());
+        EXPECT_FALSE(speaker.beep());
+    }
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    std::fseek(capture, 0, SEEK_END);
+    const long printed = std::ftell(capture);
+    std::fclose(capture);
+    EXPECT_TRUE(diskOpened);
+    EXPECT_FALSE(missingOpened);
+    EXPECT_EQ(0, printed);
+}
+
+}  // namespace
+}  // namespace tarnok
