@@ -69,6 +69,7 @@ struct Speaker::State {
     bool silent = true;         // the last sample rendered was silence
     std::int64_t queued = 0;    // tone samples ever queued
     std::int64_t rendered = 0;  // tone samples ever handed to the device
+    Uint64 giveUpAt = 0;        // performance counter past which busy() stops waiting
     double lastStartDelayMs = -1;
 };
 
@@ -104,11 +105,6 @@ void renderAudio(void* userdata, Uint8* stream, int bytes) {
         --seg.left;
         ++st.rendered;
     }
-}
-
-double secondsSince(Uint64 start) {
-    return static_cast<double>(SDL_GetPerformanceCounter() - start) /
-           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 }  // namespace
@@ -153,31 +149,35 @@ bool Speaker::isOpen() const {
     return state_->device != 0;
 }
 
-// Queues the tone, then waits while the device works through it. The wait follows the
-// device's own consumption, not a separate clock, so a run of short tones neither drifts
-// nor leaves gaps; it gives up a little past the nominal end if the device stalls.
-bool Speaker::tone(int hz, int ticks) {
+// Queues the tone behind whatever is still playing; the callback picks it up without a break.
+bool Speaker::startTone(int hz, int ticks) {
     if (!isOpen()) return false;
     const auto frames = static_cast<std::int64_t>(std::llround(ticks * kRate / kTicksPerSecond));
     if (frames <= 0 || hz <= 0) return true;
-    const Uint64 calledAt = SDL_GetPerformanceCounter();
-    std::int64_t ahead = 0;
-    {
-        std::lock_guard lock(state_->mutex);
-        ahead = state_->queued - state_->rendered;
-        state_->pending.push_back({static_cast<double>(hz) / kRate, frames, calledAt});
-        state_->queued += frames;
-    }
-    const double limit = static_cast<double>(ahead + frames) / kRate + kStallSeconds;
-    for (;;) {
-        std::int64_t left = 0;
-        {
-            std::lock_guard lock(state_->mutex);
-            left = state_->queued - state_->rendered;
-        }
-        if (left <= kLeadFrames || secondsSince(calledAt) >= limit) break;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    std::lock_guard lock(state_->mutex);
+    const std::int64_t ahead = state_->queued - state_->rendered;
+    state_->pending.push_back({static_cast<double>(hz) / kRate, frames, now});
+    state_->queued += frames;
+    const double wait = static_cast<double>(ahead + frames) / kRate + kStallSeconds;
+    state_->giveUpAt =
+        now + static_cast<Uint64>(wait * static_cast<double>(SDL_GetPerformanceFrequency()));
+    return true;
+}
+
+// Follows the device's own consumption rather than a separate clock, so a run of short tones
+// neither drifts nor leaves gaps; a device that stalls is given up on a little past the end.
+bool Speaker::busy() const {
+    if (!isOpen()) return false;
+    std::lock_guard lock(state_->mutex);
+    return state_->queued - state_->rendered > kLeadFrames &&
+           SDL_GetPerformanceCounter() < state_->giveUpAt;
+}
+
+bool Speaker::tone(int hz, int ticks) {
+    if (!startTone(hz, ticks)) return false;
+    while (busy())
         SDL_Delay(1);
-    }
     return true;
 }
 

@@ -27,6 +27,11 @@ class Speaker {
     // all but played, so consecutive tones join without a gap and without a phase jump.
     // False, at once, when the speaker is not open.
     bool tone(int hz, int ticks);
+    // The two halves of tone(), for a caller that keeps other things going while it waits:
+    // startTone queues the tone and returns at once; busy stays true until the tone has all
+    // but played (a few milliseconds are left for queuing the next one).
+    bool startTone(int hz, int ticks);
+    bool busy() const;
     // 800 Hz for 4 ticks.
     bool beep();
     // Cuts off whatever is still sounding and releases the device. Safe to call twice.

@@ -192,21 +192,26 @@ TEST_F(SpeakerTest, StartsPromptly) {
     }
 }
 
-// Closing silences what is still queued at once, and a closed speaker refuses sounds
-// without waiting.
+// startTone returns at once with the tone under way; closing cuts it off there, and a closed
+// speaker refuses sounds without waiting.
 TEST_F(SpeakerTest, CloseCutsTheSoundOff) {
     Speaker speaker;
     ASSERT_TRUE(speaker.open());
-    speaker.tone(100, 8);
+    auto before = Clock::now();
+    EXPECT_TRUE(speaker.startTone(100, 8));
+    EXPECT_LT(Clock::now() - before, std::chrono::milliseconds(5));
+    EXPECT_TRUE(speaker.busy());
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
     speaker.close();
     speaker.close();
-    const auto before = Clock::now();
+    EXPECT_FALSE(speaker.busy());
+    before = Clock::now();
     EXPECT_FALSE(speaker.tone(100, 8));
     EXPECT_FALSE(speaker.beep());
     EXPECT_LT(Clock::now() - before, std::chrono::milliseconds(5));
     const auto bursts = findBursts(recorded());
     ASSERT_EQ(1u, bursts.size());
-    EXPECT_LT(static_cast<std::int64_t>(bursts[0].length), framesFor(8));
+    EXPECT_LT(static_cast<std::int64_t>(bursts[0].length), framesFor(2));
 }
 
 // Without a usable sound output the speaker stays closed and silent, and the attempt prints
