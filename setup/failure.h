@@ -16,17 +16,22 @@ constexpr int kErrWriteProtected = 70;
 constexpr int kErrDiskNotReady = 71;
 constexpr int kErrMediaError = 72;
 constexpr int kErrPathAccess = 75;  // the name is taken by something that is not a file
+// A saved game holds a value of the wrong kind or out of range, a line too long, or more
+// than its lines.
+constexpr int kErrBadValue = 13;
 
 // Places: which operation failed, the second number of the fatal report. Tens tell saving
 // from loading, units the step within it.
 enum FailurePlace : int {
-    kPlaceSaveCreate = 10,  // creating or replacing the file to write
-    kPlaceSaveWrite = 11,   // writing a line
-    kPlaceSaveClose = 12,   // closing after writing (buffered data reaches the disk here)
-    kPlaceLoadOpen = 20,    // opening the file to read
-    kPlaceLoadRead = 21,    // reading a value
-    kPlaceLoadClose = 22,   // closing after reading
-    kPlaceLoadDelete = 23,  // deleting the loaded file
+    kPlaceSaveCreate = 10,   // creating or replacing the file to write
+    kPlaceSaveWrite = 11,    // writing a line
+    kPlaceSaveClose = 12,    // closing after writing (buffered data reaches the disk here)
+    kPlaceSaveFlush = 13,    // forcing the written file onto the disk
+    kPlaceSaveReplace = 14,  // putting the finished file in place of the old one
+    kPlaceLoadOpen = 20,     // opening the file to read
+    kPlaceLoadRead = 21,     // reading a value, or finding it unfit
+    kPlaceLoadClose = 22,    // closing after reading
+    kPlaceLoadDelete = 23,   // deleting the loaded file
 };
 
 // The failure code for an operating-system error number (errno); every number gives a

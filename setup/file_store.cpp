@@ -1,0 +1,110 @@
+#include "setup/file_store.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "setup/failure.h"
+
+namespace tarnok {
+
+namespace {
+
+FileOutcome failed(int place) {
+    return {failureCodeForErrno(errno), place};
+}
+
+// A new file next to `name`, created exclusively so that it can never be someone else's.
+// The permissions are those of any new file (0666 less the umask), as the old file had.
+int createBeside(const std::string& name, std::string& tempName) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempName = name + "." + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp";
+        const int fd = open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;  // errno is still EEXIST
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Makes the rename itself last through a power cut. Not every file system can do this for
+// a directory, and the save is complete without it, so its failure is not reported.
+void syncCurrentDirectory() {
+    const int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    (void)fsync(fd);
+    close(fd);
+}
+
+}  // namespace
+
+FileOutcome replaceFile(const std::string& name, std::string_view bytes) {
+    std::string tempName;
+    const int fd = createBeside(name, tempName);
+    if (fd < 0) return failed(kPlaceSaveCreate);
+    // Each step that fails removes the new file, keeping errno for the report.
+    auto abandon = [&tempName](int place, int openFd) {
+        const FileOutcome outcome = failed(place);
+        if (openFd >= 0) close(openFd);
+        unlink(tempName.c_str());
+        return outcome;
+    };
+    if (!writeAll(fd, bytes)) return abandon(kPlaceSaveWrite, fd);
+    if (fsync(fd) != 0) return abandon(kPlaceSaveFlush, fd);
+    if (close(fd) != 0) return abandon(kPlaceSaveClose, -1);
+    if (rename(tempName.c_str(), name.c_str()) != 0) return abandon(kPlaceSaveReplace, -1);
+    syncCurrentDirectory();
+    return {};
+}
+
+FileOutcome readFile(const std::string& name, std::size_t limit, std::string& bytes) {
+    bytes.clear();
+    // Non-blocking, so that a pipe or device under the name cannot hang the game.
+    const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return failed(kPlaceLoadOpen);
+    struct stat info {};
+    if (fstat(fd, &info) != 0) {
+        const FileOutcome outcome = failed(kPlaceLoadOpen);
+        close(fd);
+        return outcome;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        close(fd);
+        return {kErrPathAccess, kPlaceLoadOpen};
+    }
+    char buffer[4096];
+    while (bytes.size() <= limit) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const FileOutcome outcome = failed(kPlaceLoadRead);
+            close(fd);
+            return outcome;
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    if (bytes.size() > limit + 1) bytes.resize(limit + 1);
+    if (close(fd) != 0) return failed(kPlaceLoadClose);
+    return {};
+}
+
+FileOutcome deleteFile(const std::string& name) {
+    if (unlink(name.c_str()) != 0) return failed(kPlaceLoadDelete);
+    return {};
+}
+
+}  // namespace tarnok

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tarnok {
+
+// How a file operation ended: code 0 when it worked, else a failure code and the place.
+struct FileOutcome {
+    int code = 0;
+    int place = 0;
+    explicit operator bool() const { return code == 0; }
+};
+
+// Puts `bytes` under `name` in the current directory so that the old file, if any, is
+// replaced only by a complete one: the bytes go to a new file beside it, which is flushed to
+// the disk and then renamed over the old one. On failure the old file is as it was and the
+// new one is removed.
+FileOutcome replaceFile(const std::string& name, std::string_view bytes);
+// Reads a regular file of at most `limit` bytes; a longer one gives its first limit + 1
+// bytes, so the caller sees that it is too long. A missing file is code 53.
+FileOutcome readFile(const std::string& name, std::size_t limit, std::string& bytes);
+FileOutcome deleteFile(const std::string& name);
+
+}  // namespace tarnok

@@ -1,0 +1,105 @@
+#include "setup/saved_game.h"
+
+#include "game/game_loop.h"
+#include "screen/keys.h"
+#include "setup/failure.h"
+#include "setup/file_store.h"
+#include "setup/saved_game_file.h"
+
+namespace tarnok {
+
+namespace {
+
+// The number typed: its digits, blanks left by the cursor keys ignored, empty counts 0.
+int numberTyped(const std::string& text) {
+    int value = 0;
+    for (char c : text)
+        if (c >= '0' && c <= '9') value = value * 10 + (c - '0');
+    return value;
+}
+
+void showProgress(TextScreen& s, const char* what, int gameNumber) {
+    clearScreen(s);
+    moveCursor(s, 13, 30);
+    printLine(s, what + numberText(gameNumber) + "...");
+}
+
+}  // namespace
+
+// "Enter game number (1 - 99):" with "1" and "99" bright, asked again after a beep until
+// the number is in range.
+Flow askGameNumber(Session& session, int& gameNumber) {
+    TextScreen& s = session.screen;
+    clearScreen(s);
+    for (;;) {
+        setColor(s, 7, 0);
+        moveCursor(s, 13, 26);
+        print(s, "Enter game number (");
+        setColor(s, 15, 0);
+        print(s, "1   99");
+        setColor(s, 7, 0);
+        moveCursor(s, 13, 47);
+        print(s, "-");
+        moveCursor(s, 13, 51);
+        print(s, "):");
+        const FieldResult entry = editField(s, session.editor, "0987654321", 2);
+        if (entry.endKey.empty()) return Flow::Stop;
+        if (entry.endKey == kKeyEsc) return Flow::Restart;
+        const int number = numberTyped(entry.text);
+        if (number >= 1 && number <= 99) {
+            gameNumber = number;
+            return Flow::Continue;
+        }
+        beep(s);
+    }
+}
+
+// Writes the game and starts over. The file is put in place only once it is complete, so a
+// failing save leaves an earlier save of the same number as it was.
+Flow saveGame(Session& session) {
+    int gameNumber = 0;
+    const Flow f = askGameNumber(session, gameNumber);
+    if (f != Flow::Continue) return f;
+    showProgress(session.screen, "Saving game number", gameNumber);
+    const FileOutcome written =
+        replaceFile(savedGameFileName(gameNumber), formatSavedGame(savedGameOf(session.game)));
+    if (!written) return failWith(session, written.code, written.place);
+    return Flow::Restart;
+}
+
+// Reads a game, checks all of it, deletes its file and only then puts it into the session.
+// A missing file asks for the number again; a bad one is reported and stays on the disk.
+Flow loadGame(Session& session) {
+    for (;;) {
+        int gameNumber = 0;
+        Flow f = askGameNumber(session, gameNumber);
+        if (f != Flow::Continue) return f;
+        const std::string name = savedGameFileName(gameNumber);
+        std::string bytes;
+        const FileOutcome read = readFile(name, kMaxSavedGameBytes, bytes);
+        if (read.code == kErrFileNotFound && read.place == kPlaceLoadOpen) {
+            f = reportMissingGame(session);
+            if (f != Flow::Continue) return f;
+            continue;
+        }
+        if (!read) return failWith(session, read.code, read.place);
+        showProgress(session.screen, "Loading game number", gameNumber);
+        const SavedGameRead saved = parseSavedGame(bytes);
+        if (saved.error != 0) return failWith(session, saved.error, kPlaceLoadRead);
+        const FileOutcome deleted = deleteFile(name);
+        if (!deleted) return failWith(session, deleted.code, deleted.place);
+        applySavedGame(saved.game, session.game);
+        return Flow::Loaded;
+    }
+}
+
+// The loaded game on page 0 (the menu may have been opened over the totals page), drawn
+// whole from the state, and the saved seat's turn going on where it was.
+Flow continueLoadedGame(Session& session) {
+    setPages(session.screen, 0, 0);
+    session.game.dice.keptCount = 0;
+    redrawGameScreen(session);
+    return resumeTurn(session);
+}
+
+}  // namespace tarnok
