@@ -19,6 +19,8 @@ constexpr Sint16 kAmplitude = 8000;  // about a quarter of full scale: clear, no
 // Tone samples left unplayed when tone() returns: three device buffers, so the next tone of
 // a run is queued before the device could reach the end of this one.
 constexpr std::int64_t kLeadFrames = 3 * Speaker::kBufferFrames;
+// How long the device is given to sound its last buffers before it is closed.
+constexpr Uint32 kDrainMs = 20;
 // How far past its nominal end a tone() may wait for a device that has stopped taking samples.
 constexpr double kStallSeconds = 0.25;
 
@@ -185,8 +187,25 @@ bool Speaker::beep() {
     return tone(800, 4);
 }
 
+// The last few milliseconds of a tone that tone() has already returned from are let play, so
+// the program's last beep is whole; anything longer still queued is cut off at once.
 void Speaker::close() {
     if (!isOpen()) return;
+    const Uint64 drainStart = SDL_GetPerformanceCounter();
+    bool drained = false;
+    for (;;) {
+        std::int64_t left = 0;
+        {
+            std::lock_guard lock(state_->mutex);
+            left = state_->queued - state_->rendered;
+        }
+        if (left == 0 || left > kLeadFrames) break;
+        if (SDL_GetPerformanceCounter() - drainStart > SDL_GetPerformanceFrequency() / 10) break;
+        drained = true;
+        SDL_Delay(1);
+    }
+    // Give the device time to sound its last buffers; closing may discard them.
+    if (drained) SDL_Delay(kDrainMs);
     {
         std::lock_guard lock(state_->mutex);
         state_->pending.clear();

@@ -34,7 +34,8 @@ class Speaker {
     bool busy() const;
     // 800 Hz for 4 ticks.
     bool beep();
-    // Cuts off whatever is still sounding and releases the device. Safe to call twice.
+    // Releases the device. The few milliseconds that tone() leaves queued are let play first,
+    // so the last beep is whole; anything longer still queued is cut off. Safe to call twice.
     void close();
 
     // Milliseconds from the last tone() that began after silence to the device taking its

@@ -214,6 +214,19 @@ TEST_F(SpeakerTest, CloseCutsTheSoundOff) {
     EXPECT_LT(static_cast<std::int64_t>(bursts[0].length), framesFor(2));
 }
 
+// The program's last beep, closed right after, is heard to its end.
+TEST_F(SpeakerTest, CloseLetsTheLastBeepEnd) {
+    {
+        Speaker speaker;
+        ASSERT_TRUE(speaker.open());
+        speaker.beep();
+        speaker.close();
+    }
+    const auto bursts = findBursts(recorded());
+    ASSERT_EQ(1u, bursts.size());
+    EXPECT_EQ(framesFor(4), static_cast<std::int64_t>(bursts[0].length));
+}
+
 // Without a usable sound output the speaker stays closed and silent, and the attempt prints
 // nothing: stderr is the terminal the game draws on.
 TEST_F(SpeakerTest, NoDeviceAndNoNoise) {
