@@ -2,16 +2,54 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "screen/keys.h"
 #include "screen/scripted_backend.h"
+#include "tests/temp_directory.h"
 
 namespace tarnok {
 namespace {
 
+// Notes what the player saw: each new text of the turn label (row 11) and of row 12, and
+// how often the notice came up.
+struct WatchingBackend : ScriptedBackend {
+    std::vector<std::string> labels;
+    std::vector<std::string> row12;
+    int notices = 0;
+    bool onNotice = false;
+
+    void present(const TextScreen& s) override {
+        ScriptedBackend::present(s);
+        const auto note = [](std::vector<std::string>& seen, std::string text) {
+            const auto end = text.find_last_not_of(' ');
+            text.erase(end == std::string::npos ? 0 : end + 1);
+            const auto start = text.find_first_not_of(' ');
+            text.erase(0, start == std::string::npos ? text.size() : start);
+            if (seen.empty() || seen.back() != text) seen.push_back(text);
+        };
+        note(labels, cells(s, 11, 3, 77));  // inside the board's frame
+        note(row12, cells(s, 12, 1, 80));
+        const bool notice = visibleRow(s, 22).substr(27, 26) == "Press any key to continue.";
+        if (notice && !onNotice) ++notices;
+        onNotice = notice;
+    }
+    static std::string cells(const TextScreen& s, int row, int from, int to) {
+        std::string text;
+        for (int c = from; c <= to; ++c)
+            text += static_cast<char>(cellAt(s.pages[s.visiblePage], row, c).code);
+        return text;
+    }
+    bool saw(const std::vector<std::string>& seen, const std::string& text) const {
+        return std::find(seen.begin(), seen.end(), text) != seen.end();
+    }
+};
+
 struct ProgramTest : ::testing::Test {
-    ScriptedBackend backend;
+    WatchingBackend backend;
     TextScreen s;
     Session session{s};
     ProgramTest() {
@@ -19,6 +57,13 @@ struct ProgramTest : ::testing::Test {
         backend.setIdleLimit(50);
     }
     void key(const std::string& k) { backend.queueKey(k); }
+    void keys(std::string_view text) { backend.queueKeys(text); }
+    // A roll of six dice as the game draws it: the faces, the row offsets, the tilts.
+    void queueRoll(std::initializer_list<int> faces) {
+        backend.queueFaces(faces);
+        for (std::size_t i = 0; i < 2 * faces.size(); ++i)
+            backend.queueRandom(0.0);
+    }
     bool blank() const {
         for (int row = 1; row <= kRows; ++row)
             if (visibleRow(s, row) != std::string(80, ' ')) return false;
@@ -58,6 +103,86 @@ TEST_F(ProgramTest, SaveAtTheTitleIsRefusedAndTheTitleWaitsAgain) {
     EXPECT_EQ(0, runProgram(session));  // the script runs dry at the count prompt
     EXPECT_EQ(1, backend.beeps());
     EXPECT_EQ("How many players?  (1 - 99): [  ]", visibleRow(s, 12).substr(23, 33));
+}
+
+// From launch through the notice, the title and the setup of a one-player game: the thrown
+// face decides whether the person or the computer plays the first turn.
+TEST_F(ProgramTest, OnePlayerGameReachesTheFirstTurnTheThrownFaceGives) {
+    for (const auto& [face, firstLabel] :
+         {std::pair{4, "ANN'S TURN"}, std::pair{3, "THE COMPUTER'S TURN"}}) {
+        SCOPED_TRACE(face);
+        WatchingBackend script;
+        script.setIdleLimit(50);
+        s.backend = &script;
+        resetSession(session);
+        script.queueKeys("nt1\rAnn\r\r\r");
+        script.queueFace(face);
+        script.queueRandom(0.0);
+        script.queueKey(" ");
+        EXPECT_EQ(0, runProgram(session));
+        EXPECT_EQ(0u, script.keysLeft());
+        EXPECT_EQ(1, script.notices);
+        // The first label shown after the setup is the first turn's.
+        const auto first = std::find_if(script.labels.begin(), script.labels.end(),
+                                        [](const std::string& l) { return l.ends_with("TURN"); });
+        ASSERT_NE(script.labels.end(), first);
+        EXPECT_EQ(firstLabel, *first);
+    }
+}
+
+// A whole two-player game to the winner screen; any key there starts over from the notice
+// with every name and score forgotten, and Esc there ends leaving the winner on the screen.
+TEST_F(ProgramTest, AFinishedGameRestartsFromTheNoticeOrEndsOnTheWinnerScreen) {
+    for (const bool playAgain : {true, false}) {
+        SCOPED_TRACE(playAgain);
+        WatchingBackend script;
+        script.setIdleLimit(50);
+        s.backend = &script;
+        resetSession(session);
+        backend.clearRecords();
+        script.queueKeys("nt2\rann\rbob\r1\r");  // target 1: the first stand breaks it
+        // ANN: roll, take the 1, stand (a key cuts the pause), the mark screen.
+        script.queueKeys("r1s.k");
+        // BOB's last turn: the same, no new mark; then ANN wins the tie as the breaker.
+        script.queueKeys("r1s.");
+        for (int turn = 0; turn < 2; ++turn) {
+            script.queueFaces({1, 2, 2, 3, 4, 6});
+            for (int i = 0; i < 12; ++i)
+                script.queueRandom(0.0);
+        }
+        script.queueKey(playAgain ? "x" : kKeyEsc);
+        if (playAgain) script.queueKeys("nt");
+        EXPECT_EQ(0, runProgram(session));
+        EXPECT_EQ(0u, script.keysLeft());
+        EXPECT_TRUE(script.saw(script.row12, "ANN WINS THE GAME WITH"));
+        if (playAgain) {
+            EXPECT_EQ(2, script.notices);
+            EXPECT_EQ("How many players?  (1 - 99): [  ]", visibleRow(s, 12).substr(23, 33));
+            EXPECT_EQ(0, session.game.playerCount);
+            EXPECT_EQ("", session.game.players[1].name);
+            EXPECT_EQ(0, session.game.players[1].total);
+            EXPECT_FALSE(session.editor.insertMode);
+        } else {
+            EXPECT_EQ(1, script.notices);
+            EXPECT_EQ("ANN WINS THE GAME WITH", visibleRow(s, 12).substr(29, 22));
+        }
+    }
+}
+
+// A failure on the way ends the program with the report left on the display: here a saved
+// game cut short, loaded from the title.
+TEST_F(ProgramTest, AFailedLoadEndsWithTheReportOnTheScreen) {
+    testing::TempDirectory directory;
+    std::ofstream("TARNOK5.DTA", std::ios::binary) << "2\r\n\"ANN\",100\r\n\x1a";
+    key("n");
+    key(kKeyEsc);
+    keys("35\r");
+    key("left over");
+    EXPECT_EQ(1, runProgram(session));
+    EXPECT_EQ(1u, backend.keysLeft());
+    EXPECT_EQ("Error  62  in line  21 ", visibleRow(s, 1).substr(0, 23));
+    EXPECT_EQ(std::string(57, ' '), visibleRow(s, 1).substr(23));
+    EXPECT_EQ(1, backend.beeps());
 }
 
 }  // namespace
