@@ -2,32 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "setup/failure.h"
+#include "tests/saved_game_states.h"
 
 namespace tarnok {
 namespace {
 
-std::string fixtureBytes(const std::string& name) {
-    std::ifstream in(std::string(TARNOK_FIXTURE_DIR) + "/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::savedGameFixture;
 
-// ANN 1250 and BOB 800, BOB to move right after a first roll of 1, 3, 4, 4, 6, 2.
 GameState annAndBob() {
     GameState g;
-    g.playerCount = 2;
-    g.players[1] = {"ANN", 1250};
-    g.players[2] = {"BOB", 800};
-    g.targetScore = 10000;
-    g.currentSeat = 2;
-    g.turn.diceLeft = 6;
-    g.dice.pitch = 11;
-    g.dice.rollSize = 6;
-    g.dice.face = {0, 1, 3, 4, 4, 6, 2};
-    g.dice.rowOffset = {0, 3, 0, 5, 2, 1, 4};
+    testing::startAnnAndBob(g);
     return g;
 }
 
@@ -42,7 +27,7 @@ std::vector<std::string> linesOf(const std::string& bytes) {
 
 // Replaces the text of one line (1-based) of the ANN/BOB file.
 std::string withLine(int line, const std::string& text) {
-    std::vector<std::string> lines = linesOf(fixtureBytes("saved_ann_bob.dta"));
+    std::vector<std::string> lines = linesOf(savedGameFixture("ann_bob.dta"));
     lines[line - 1] = text;
     std::string out;
     for (const std::string& l : lines)
@@ -50,77 +35,70 @@ std::string withLine(int line, const std::string& text) {
     return out + "\x1A";
 }
 
-TEST(SavedGameFile, WriterGivesTheFixtureByteForByteAndTheReaderReadsItBack) {
-    const std::string fixture = fixtureBytes("saved_ann_bob.dta");
-    ASSERT_FALSE(fixture.empty());
-    EXPECT_EQ(fixture, formatSavedGame(savedGameOf(annAndBob())));
+// The writer gives each fixture byte for byte and the reader gives the game back: one
+// person (seats 0 and 1, ten lines), three people (eleven lines) with a comma, blanks and a
+// doubled quote in their names, flags as -1.
+TEST(SavedGameFile, FixturesAreWrittenAndReadBack) {
+    struct Case {
+        const char* file;
+        void (*setUp)(GameState&);
+        std::size_t lines;
+    };
+    for (const Case c : {Case{"ann_bob.dta", testing::startAnnAndBob, 10},
+                         Case{"one_player.dta", testing::onePlayerLastTurn, 10},
+                         Case{"three_mid_turn.dta", testing::midTurnOfThree, 11}}) {
+        GameState g;
+        c.setUp(g);
+        const std::string fixture = savedGameFixture(c.file);
+        EXPECT_EQ(fixture, formatSavedGame(savedGameOf(g))) << c.file;
+        EXPECT_EQ(c.lines, linesOf(fixture).size()) << c.file;
+        const SavedGameRead read = parseSavedGame(fixture);
+        EXPECT_EQ(0, read.error) << c.file << " line " << read.line;
+        EXPECT_EQ(savedGameOf(g), read.game) << c.file;
 
-    const SavedGameRead read = parseSavedGame(fixture);
-    ASSERT_EQ(0, read.error) << "line " << read.line;
-    EXPECT_EQ(savedGameOf(annAndBob()), read.game);
-    GameState loaded;
-    applySavedGame(read.game, loaded);
-    EXPECT_EQ("BOB", loaded.players[2].name);
-    EXPECT_EQ(800, loaded.players[2].total);
-    EXPECT_EQ(2, loaded.currentSeat);
-    EXPECT_FALSE(loaded.onePlayerGame);
-    EXPECT_EQ(annAndBob().dice.face, loaded.dice.face);
+        GameState loaded;
+        loaded.players[5] = {"KEPT", 77};  // seats outside the file keep what they had
+        applySavedGame(read.game, loaded);
+        EXPECT_EQ(savedGameOf(g), savedGameOf(loaded)) << c.file;
+        EXPECT_EQ(g.onePlayerGame, loaded.onePlayerGame) << c.file;
+        EXPECT_EQ(g.dice.keptCount, loaded.dice.keptCount) << c.file;
+        EXPECT_EQ("KEPT", loaded.players[5].name) << c.file;
+    }
+    EXPECT_EQ("\"O\"\"NEIL  \",9350", linesOf(savedGameFixture("three_mid_turn.dta"))[2]);
 }
 
-// One person: seats 0 and 1 in ten lines; three people: eleven lines; flags as -1.
-TEST(SavedGameFile, SeatLinesFollowThePlayerCount) {
-    GameState one;
-    one.playerCount = 1;
-    one.onePlayerGame = true;
-    one.players[0] = {"THE COMPUTER", 2150};
-    one.players[1] = {"CHALLENGER", 3000};
-    one.targetScore = 5000;
-    one.currentSeat = 1;
-    one.finalRound = true;
-    one.markBreaker = 0;
-    one.turn.mayRoll = true;
-    one.turn.diceLeft = 6;
-    const std::vector<std::string> lines = linesOf(formatSavedGame(savedGameOf(one)));
-    ASSERT_EQ(10u, lines.size());
-    EXPECT_EQ("1", lines[0]);
-    EXPECT_EQ("\"THE COMPUTER\",2150", lines[1]);
-    EXPECT_EQ("\"CHALLENGER\",3000", lines[2]);
-    EXPECT_EQ("5000,1,-1,0,-1,6,0,0,0,0,0", lines[3]);
-
-    GameState three = annAndBob();
-    three.playerCount = 3;
-    three.players[3] = {"CY", 0};
-    EXPECT_EQ(11u, linesOf(formatSavedGame(savedGameOf(three))).size());
-
-    const SavedGameRead read = parseSavedGame(formatSavedGame(savedGameOf(one)));
-    ASSERT_EQ(0, read.error) << read.line;
-    GameState loaded;
-    loaded.players[5] = {"KEPT", 77};  // seats outside the file keep what they had
-    applySavedGame(read.game, loaded);
-    EXPECT_TRUE(loaded.onePlayerGame);
-    EXPECT_EQ("THE COMPUTER", loaded.players[0].name);
-    EXPECT_TRUE(loaded.finalRound);
-    EXPECT_TRUE(loaded.turn.mayRoll);
-    EXPECT_EQ("KEPT", loaded.players[5].name);
+// A name of quotes only, and quotes at either end, survive the doubling.
+TEST(SavedGameFile, QuotesAnywhereInANameComeBack) {
+    for (const std::string& name : {std::string("\""), std::string("\"\"\""), std::string("\"A"),
+                                    std::string("A\""), std::string(40, '"')}) {
+        GameState g = annAndBob();
+        g.players[1].name = name;
+        const SavedGameRead read = parseSavedGame(formatSavedGame(savedGameOf(g)));
+        EXPECT_EQ(0, read.error) << name;
+        EXPECT_EQ(name, read.game.seats[0].name);
+    }
 }
 
-// Commas and blanks stand between the quotes as they are; a quote is doubled.
-TEST(SavedGameFile, NamesWithCommasBlanksAndQuotesComeBackUnchanged) {
+// The largest game: 99 seats, every name 40 quotes long (80 characters written), every total
+// at the highest the reader takes.
+TEST(SavedGameFile, TheLargestGameFitsTheReadersLimits) {
     GameState g = annAndBob();
-    g.players[1].name = "SMITH, JOHN  JR";
-    g.players[2].name = "THE \"ACE\", \"";
-    const std::vector<std::string> lines = linesOf(formatSavedGame(savedGameOf(g)));
-    EXPECT_EQ("\"SMITH, JOHN  JR\",1250", lines[1]);
-    EXPECT_EQ("\"THE \"\"ACE\"\", \"\"\",800", lines[2]);
-    const SavedGameRead read = parseSavedGame(formatSavedGame(savedGameOf(g)));
-    ASSERT_EQ(0, read.error) << read.line;
+    g.playerCount = kMaxPlayers;
+    for (int seat = 1; seat <= kMaxPlayers; ++seat)
+        g.players[seat] = {std::string(kMaxNameLength, '"'), kMaxSavedPoints};
+    g.turn.turnPoints = kMaxSavedPoints;
+    g.currentSeat = kMaxPlayers;
+    const std::string bytes = formatSavedGame(savedGameOf(g));
+    const SavedGameRead read = parseSavedGame(bytes);
+    EXPECT_EQ(0, read.error) << "line " << read.line;
     EXPECT_EQ(savedGameOf(g), read.game);
+    EXPECT_LE(bytes.size(), kMaxSavedGameBytes);
 }
 
 // What the reader takes that the writer never writes: blanks before a value, leading zeros,
 // and a file whose physical end stands for the end-of-file byte.
 TEST(SavedGameFile, ReaderAcceptsBlanksLeadingZerosAndAMissingEndByte) {
-    const std::string fixture = fixtureBytes("saved_ann_bob.dta");
+    const std::string fixture = savedGameFixture("ann_bob.dta");
     const SavedGame expected = parseSavedGame(fixture).game;
     for (const std::string& bytes :
          {withLine(4, "  10000, 2,0,0,0,6,000,0,0,11,6"), withLine(2, " \"ANN\",01250"),
@@ -133,7 +111,7 @@ TEST(SavedGameFile, ReaderAcceptsBlanksLeadingZerosAndAMissingEndByte) {
 
 // Every way a file can be unfit, with the code and the line the reader stops at.
 TEST(SavedGameFile, ReaderRejectsEveryBadFile) {
-    const std::string fixture = fixtureBytes("saved_ann_bob.dta");
+    const std::string fixture = savedGameFixture("ann_bob.dta");
     struct Case {
         const char* what;
         std::string bytes;

@@ -15,6 +15,7 @@
 #include "setup/failure.h"
 #include "setup/game_menu.h"
 #include "setup/saved_game_file.h"
+#include "tests/saved_game_states.h"
 #include "tests/temp_directory.h"
 
 namespace tarnok {
@@ -32,7 +33,7 @@ void writeBytes(const fs::path& path, const std::string& bytes) {
 }
 
 std::string fixtureBytes() {
-    return readBytes(fs::path(TARNOK_FIXTURE_DIR) / "saved_ann_bob.dta");
+    return testing::savedGameFixture("ann_bob.dta");
 }
 
 // Names of everything in the current directory.
@@ -61,44 +62,9 @@ struct Console {
     }
 };
 
-// ANN 1250 and BOB 800, BOB to move right after a first roll of 1, 3, 4, 4, 6, 2.
-void startAnnAndBob(GameState& g) {
-    g.playerCount = 2;
-    g.players[1] = {"ANN", 1250};
-    g.players[2] = {"BOB", 800};
-    g.targetScore = 10000;
-    g.currentSeat = 2;
-    g.turn.diceLeft = 6;
-    g.dice.pitch = 11;
-    g.dice.rollSize = 6;
-    g.dice.face = {0, 1, 3, 4, 4, 6, 2};
-    g.dice.rowOffset = {0, 3, 0, 5, 2, 1, 4};
-}
-
-// Three people in the middle of seat 3's turn: a 1 and a 5 set aside from the roll, four
-// dice still showing, the final round on.
-void midTurnOfThree(GameState& g) {
-    g.playerCount = 3;
-    g.players[1] = {"SMITH, JOHN", 10400};
-    g.players[2] = {"O\"NEIL  ", 9350};
-    g.players[3] = {"CY", 7200};
-    g.targetScore = 10000;
-    g.currentSeat = 3;
-    g.finalRound = true;
-    g.markBreaker = 1;
-    g.turn = TurnState{};
-    g.turn.turnPoints = 150;
-    g.turn.diceLeft = 4;
-    g.turn.mayRoll = true;
-    g.turn.onesTaken = 1;
-    g.turn.fivesTaken = 1;
-    g.dice.rollSize = 6;
-    g.dice.pitch = 11;
-    g.dice.face = {0, 0, 2, 0, 6, 3, 4};
-    g.dice.rowOffset = {0, 1, 2, 3, 4, 5, 0};
-    g.dice.keptFace = {0, 1, 5, 0, 0, 0, 0};
-    g.dice.keptCount = 2;
-}
+using testing::midTurnOfThree;
+using testing::onePlayerLastTurn;
+using testing::startAnnAndBob;
 
 // Everything the file carries and the set-aside count that a load recounts.
 void expectSameGame(const GameState& want, const GameState& got) {
@@ -175,18 +141,7 @@ TEST_F(SavedGameTest, SaveAndLoadGiveBackTheSameGame) {
     };
     const Case cases[] = {
         {"mid-turn, dice set aside, names with commas, blanks and a quote", midTurnOfThree},
-        {"one player against the computer",
-         [](GameState& g) {
-             g.playerCount = 1;
-             g.onePlayerGame = true;
-             g.players[0] = {"THE COMPUTER", 4500};
-             g.players[1] = {"CHALLENGER", 3150};
-             g.targetScore = 5000;
-             g.currentSeat = 1;
-             g.turn.diceLeft = 6;
-             g.turn.mayRoll = true;
-             g.dice.pitch = 23;  // from the computer's last roll of three
-         }},
+        {"one player against the computer", onePlayerLastTurn},
         {"just after a first roll", startAnnAndBob},
     };
     for (const Case& c : cases) {

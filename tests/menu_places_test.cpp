@@ -1,0 +1,196 @@
+// The game menu from each place that opens it, through the whole program: the title, the
+// setup prompts, the turn prompt and the totals screen.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "game/game_loop.h"
+#include "screen/keys.h"
+#include "screen/scripted_backend.h"
+#include "setup/program.h"
+#include "setup/saved_game_file.h"
+#include "tests/saved_game_states.h"
+#include "tests/temp_directory.h"
+
+namespace tarnok {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Notes the page shown at each Esc the game reads, so a test can compare the screen of the
+// moment the menu was asked for with what comes later.
+struct SnapshotBackend : ScriptedBackend {
+    std::vector<Page> atEsc;
+    void present(const TextScreen& s) override {
+        ScriptedBackend::present(s);
+        shown_ = s.pages[s.visiblePage];
+    }
+    std::string pollKey() override {
+        std::string key = ScriptedBackend::pollKey();
+        if (key == kKeyEsc) atEsc.push_back(shown_);
+        return key;
+    }
+
+  private:
+    Page shown_{};
+};
+
+std::vector<std::string> pageText(const Page& page) {
+    TextScreen s;
+    s.pages[0] = page;
+    return visibleText(s);
+}
+
+void writeFixture(const std::string& fixture, const std::string& name) {
+    std::ofstream(name, std::ios::binary) << testing::savedGameFixture(fixture);
+}
+
+struct MenuPlacesTest : ::testing::Test {
+    testing::TempDirectory directory;
+    SnapshotBackend backend;
+    TextScreen s;
+    Session session{s};
+    GameState& g = session.game;
+
+    MenuPlacesTest() {
+        s.backend = &backend;
+        backend.setIdleLimit(2000);
+    }
+    void keys(std::string_view text) { backend.queueKeys(text); }
+    void key(const std::string& k) { backend.queueKey(k); }
+    // Past the notice, and Esc on the title.
+    void menuAtTheTitle() {
+        key("n");
+        key(kKeyEsc);
+    }
+    // The screen a loaded game shows: the board redrawn from the file's state alone.
+    std::vector<std::string> loadedScreen(const std::string& fixture) {
+        ScriptedBackend quiet;
+        TextScreen other;
+        other.backend = &quiet;
+        Session fresh(other);
+        applySavedGame(parseSavedGame(testing::savedGameFixture(fixture)).game, fresh.game);
+        fresh.game.dice.keptCount = 0;
+        redrawGameScreen(fresh);
+        return visibleText(other);
+    }
+};
+
+// Load at the title: the saved game goes on at its seat's prompt with no setup at all.
+TEST_F(MenuPlacesTest, LoadAtTheTitleContinuesTheGameWithoutSetup) {
+    writeFixture("ann_bob.dta", "TARNOK7.DTA");
+    menuAtTheTitle();
+    keys("37\r");
+    EXPECT_EQ(0, runProgram(session));  // the script runs dry at BOB's prompt
+    EXPECT_FALSE(fs::exists("TARNOK7.DTA"));
+    GameState want;
+    testing::startAnnAndBob(want);
+    EXPECT_EQ(savedGameOf(want), savedGameOf(g));
+    EXPECT_EQ(loadedScreen("ann_bob.dta"), visibleText(s));
+    EXPECT_EQ(0, backend.beeps());
+}
+
+// Load at the count prompt and at a name prompt, abandoning the setup.
+TEST_F(MenuPlacesTest, LoadAtASetupPromptAbandonsTheSetup) {
+    for (const char* setupKeys : {"t", "t3\ranne\r"}) {
+        SCOPED_TRACE(setupKeys);
+        SnapshotBackend script;
+        s.backend = &script;
+        resetSession(session);
+        writeFixture("three_mid_turn.dta", "TARNOK12.DTA");
+        script.setIdleLimit(2000);
+        script.queueKey("n");
+        script.queueKeys(setupKeys);
+        script.queueKey(kKeyEsc);
+        script.queueKeys("312\r");
+        EXPECT_EQ(0, runProgram(session));
+        EXPECT_FALSE(fs::exists("TARNOK12.DTA"));
+        EXPECT_EQ(3, g.playerCount);
+        EXPECT_EQ("O\"NEIL  ", g.players[2].name);
+        EXPECT_EQ(loadedScreen("three_mid_turn.dta"), visibleText(s));
+    }
+}
+
+// Save at "Name of player # 2: " of a three-player setup: no game yet, so a beep and the
+// same prompt again.
+TEST_F(MenuPlacesTest, SaveAtASecondNamePromptIsRefused) {
+    keys("nt3\rann\r");
+    key(kKeyEsc);
+    keys("2");
+    EXPECT_EQ(0, runProgram(session));
+    EXPECT_EQ(1, backend.beeps());
+    EXPECT_EQ("Name of player # 2: ", visibleRow(s, 12).substr(14, 20));
+    EXPECT_EQ("ANN", g.players[1].name);
+    EXPECT_TRUE(fs::is_empty("."));
+}
+
+// At the turn prompt: Esc twice keeps the turn, T shows the totals and Enter the board again,
+// then a set-aside die, a save that starts the program over, and a load at the new title that
+// brings back the board as it was when the menu was opened.
+TEST_F(MenuPlacesTest, SaveAtTheTurnPromptAndLoadAfterTheRestart) {
+    writeFixture("ann_bob.dta", "TARNOK7.DTA");
+    menuAtTheTitle();
+    keys("37\r");  // BOB's prompt after his first roll
+    key(kKeyEsc);
+    key(kKeyEsc);  // the menu left at once
+    keys("t\r");   // the totals and back
+    key(kKeyEsc);
+    key(kKeyEsc);
+    keys("1");  // the 1 set aside
+    key(kKeyEsc);
+    keys(
+        "2"
+        "55\r");  // saved as game 55; the program starts over
+    keys("n");
+    key(kKeyEsc);
+    keys(
+        "3"
+        "55\r");
+    EXPECT_EQ(0, runProgram(session));
+
+    ASSERT_EQ(7u, backend.atEsc.size());
+    EXPECT_EQ(pageText(backend.atEsc[1]), pageText(backend.atEsc[3]))
+        << "the menu and the totals leave the board as it was";
+    EXPECT_EQ(pageText(backend.atEsc[5]), visibleText(s)) << "the board of the save is back";
+    EXPECT_NE(pageText(backend.atEsc[1]), pageText(backend.atEsc[5]));
+    EXPECT_FALSE(fs::exists("TARNOK55.DTA"));
+    EXPECT_EQ(100, g.turn.turnPoints);
+    EXPECT_EQ(1, g.dice.keptCount);
+    EXPECT_EQ(0, g.dice.face[1]);
+    EXPECT_EQ(2, g.currentSeat);
+}
+
+// The menu from the totals screen opened at the turn prompt: Load leaves the totals for
+// good and shows the loaded game on page 0; Quit ends the program with a clear screen.
+TEST_F(MenuPlacesTest, LoadAndQuitFromTheTotalsScreen) {
+    writeFixture("ann_bob.dta", "TARNOK7.DTA");
+    writeFixture("three_mid_turn.dta", "TARNOK8.DTA");
+    menuAtTheTitle();
+    keys("37\rt");
+    key(kKeyEsc);
+    keys("38\r");
+    EXPECT_EQ(0, runProgram(session));
+    EXPECT_EQ(0, s.visiblePage);
+    EXPECT_EQ(0, s.activePage);
+    EXPECT_EQ(3, g.currentSeat);
+    EXPECT_EQ(loadedScreen("three_mid_turn.dta"), visibleText(s));
+
+    SnapshotBackend script;
+    s.backend = &script;
+    resetSession(session);
+    writeFixture("ann_bob.dta", "TARNOK7.DTA");
+    script.queueKey("n");
+    script.queueKey(kKeyEsc);
+    script.queueKeys("37\rT");
+    script.queueKey(kKeyEsc);
+    script.queueKeys("1");
+    script.queueKey("left over");
+    EXPECT_EQ(0, runProgram(session));
+    EXPECT_EQ(1u, script.keysLeft());
+    for (const std::string& row : visibleText(s))
+        EXPECT_EQ(std::string(80, ' '), row);
+}
+
+}  // namespace
+}  // namespace tarnok
