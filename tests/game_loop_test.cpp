@@ -138,6 +138,30 @@ TEST_F(GameLoopTest, OnePlayerTheComputerBreaksTheMark) {
     EXPECT_EQ("THE COMPUTER WINS THE GAME WITH", rowText(12, 25, 55));
 }
 
+// The computer's last turn, behind 9000 to 10200: it keeps rolling while the turn would
+// leave it at most level, reaches exactly 1200 with nothing left to collect, stands at the
+// start of the next step, and the tie goes to the person who broke the mark.
+TEST_F(GameLoopTest, FinalRoundTieGoesToTheBreaker) {
+    seatPeople({"ANN"});
+    g.players[1].total = 10200;
+    g.players[0].total = 9000;
+    g.finalRound = true;
+    g.markBreaker = 1;
+    g.currentSeat = 1;
+    g.computerToMove = false;
+    queueRoll({1, 1, 1, 1, 2, 3});  // 1100, two dice left, must roll
+    queueRoll({5, 3});              // 1150, must roll
+    queueRoll({5});                 // 1200, all six set aside
+    backend.queueKeys("....");      // three looks and the stand
+    backend.queueKey(kKeyEsc);
+    EXPECT_EQ(Flow::Exit, runGame(session));
+    EXPECT_EQ(10200, g.players[0].total);
+    EXPECT_EQ(1, g.markBreaker);
+    EXPECT_EQ(0u, backend.keysLeft());
+    EXPECT_EQ(0u, backend.randomsLeft());
+    EXPECT_EQ("ANN WINS THE GAME WITH", rowText(12, 30, 51));
+}
+
 // The game menu's Quit comes up through the turn, also from the totals screen.
 TEST_F(GameLoopTest, QuitFromTheMenuEndsTheGame) {
     seatPeople({"ANN", "BOB"});
