@@ -17,7 +17,7 @@ constexpr int kExitFailed = 1;
 // Every operation that does not come back hands its outcome up to here: a finished setup
 // enters the game, a loaded game continues, a restart starts over from the notice with
 // everything but the files forgotten, and the rest end the program.
-int runProgram(Session& session) {
+ProgramEnd runProgram(Session& session) {
     TextScreen& s = session.screen;
     Flow flow = startProgram(session);
     for (;;) {
@@ -39,14 +39,14 @@ int runProgram(Session& session) {
             case Flow::Quit:
                 setColor(s, 7, 0);
                 clearScreen(s);
-                return kExitOk;
-            case Flow::Exit:
-                return kExitOk;
-            case Flow::Failed:
+                return {kExitOk, ScreenAtExit::Clear};
+            case Flow::Exit:  // the winner screen stays
+                return {kExitOk, ScreenAtExit::Keep};
+            case Flow::Failed:  // so does the report
                 reportFailure(session);
-                return kExitFailed;
+                return {kExitFailed, ScreenAtExit::Keep};
             case Flow::Stop:
-                return kExitOk;
+                return {kExitOk, ScreenAtExit::Clear};
         }
     }
 }

@@ -4,8 +4,19 @@
 
 namespace tarnok {
 
+// How the program leaves the terminal when it ends.
+enum class ScreenAtExit {
+    Clear,  // the game's screen goes away (Quit, Ctrl-C)
+    Keep,   // the last page stays readable (the winner screen left with Esc, a failure report)
+};
+
+// How the program ended: main shuts the terminal down accordingly and exits with status.
+struct ProgramEnd {
+    int status = 0;
+    ScreenAtExit screen = ScreenAtExit::Clear;
+};
+
 // The whole program on an open screen: start-up, games, restarts, until it ends.
-// Returns the process exit status.
-int runProgram(Session& session);
+ProgramEnd runProgram(Session& session);
 
 }  // namespace tarnok

@@ -82,7 +82,7 @@ TEST_F(MenuPlacesTest, LoadAtTheTitleContinuesTheGameWithoutSetup) {
     writeFixture("ann_bob.dta", "TARNOK7.DTA");
     menuAtTheTitle();
     keys("37\r");
-    EXPECT_EQ(0, runProgram(session));  // the script runs dry at BOB's prompt
+    EXPECT_EQ(0, runProgram(session).status);  // the script runs dry at BOB's prompt
     EXPECT_FALSE(fs::exists("TARNOK7.DTA"));
     GameState want;
     testing::startAnnAndBob(want);
@@ -104,7 +104,7 @@ TEST_F(MenuPlacesTest, LoadAtASetupPromptAbandonsTheSetup) {
         script.queueKeys(setupKeys);
         script.queueKey(kKeyEsc);
         script.queueKeys("312\r");
-        EXPECT_EQ(0, runProgram(session));
+        EXPECT_EQ(0, runProgram(session).status);
         EXPECT_FALSE(fs::exists("TARNOK12.DTA"));
         EXPECT_EQ(3, g.playerCount);
         EXPECT_EQ("O\"NEIL  ", g.players[2].name);
@@ -118,7 +118,7 @@ TEST_F(MenuPlacesTest, SaveAtASecondNamePromptIsRefused) {
     keys("nt3\rann\r");
     key(kKeyEsc);
     keys("2");
-    EXPECT_EQ(0, runProgram(session));
+    EXPECT_EQ(0, runProgram(session).status);
     EXPECT_EQ(1, backend.beeps());
     EXPECT_EQ("Name of player # 2: ", visibleRow(s, 12).substr(14, 20));
     EXPECT_EQ("ANN", g.players[1].name);
@@ -147,7 +147,7 @@ TEST_F(MenuPlacesTest, SaveAtTheTurnPromptAndLoadAfterTheRestart) {
     keys(
         "3"
         "55\r");
-    EXPECT_EQ(0, runProgram(session));
+    EXPECT_EQ(0, runProgram(session).status);
 
     ASSERT_EQ(7u, backend.atEsc.size());
     EXPECT_EQ(pageText(backend.atEsc[1]), pageText(backend.atEsc[3]))
@@ -170,7 +170,7 @@ TEST_F(MenuPlacesTest, LoadAndQuitFromTheTotalsScreen) {
     keys("37\rt");
     key(kKeyEsc);
     keys("38\r");
-    EXPECT_EQ(0, runProgram(session));
+    EXPECT_EQ(0, runProgram(session).status);
     EXPECT_EQ(0, s.visiblePage);
     EXPECT_EQ(0, s.activePage);
     EXPECT_EQ(3, g.currentSeat);
@@ -186,7 +186,7 @@ TEST_F(MenuPlacesTest, LoadAndQuitFromTheTotalsScreen) {
     script.queueKey(kKeyEsc);
     script.queueKeys("1");
     script.queueKey("left over");
-    EXPECT_EQ(0, runProgram(session));
+    EXPECT_EQ(0, runProgram(session).status);
     EXPECT_EQ(1u, script.keysLeft());
     for (const std::string& row : visibleText(s))
         EXPECT_EQ(std::string(80, ' '), row);

@@ -90,7 +90,9 @@ TEST_F(ProgramTest, QuitFromTheMenuAtTitleOrPromptsEndsWithAClearScreen) {
         for (const auto& k : c.keys)
             script.queueKey(k);
         script.queueKey("left over");  // nothing after Quit reads it
-        EXPECT_EQ(0, runProgram(session));
+        const ProgramEnd end = runProgram(session);
+        EXPECT_EQ(0, end.status);
+        EXPECT_EQ(ScreenAtExit::Clear, end.screen);
         EXPECT_EQ(1u, script.keysLeft());
         EXPECT_TRUE(blank());
     }
@@ -100,7 +102,7 @@ TEST_F(ProgramTest, QuitFromTheMenuAtTitleOrPromptsEndsWithAClearScreen) {
 TEST_F(ProgramTest, SaveAtTheTitleIsRefusedAndTheTitleWaitsAgain) {
     for (const auto& k : {std::string("n"), kKeyEsc, std::string("2"), std::string("x")})
         key(k);
-    EXPECT_EQ(0, runProgram(session));  // the script runs dry at the count prompt
+    EXPECT_EQ(0, runProgram(session).status);  // the script runs dry at the count prompt
     EXPECT_EQ(1, backend.beeps());
     EXPECT_EQ("How many players?  (1 - 99): [  ]", visibleRow(s, 12).substr(23, 33));
 }
@@ -119,7 +121,7 @@ TEST_F(ProgramTest, OnePlayerGameReachesTheFirstTurnTheThrownFaceGives) {
         script.queueFace(face);
         script.queueRandom(0.0);
         script.queueKey(" ");
-        EXPECT_EQ(0, runProgram(session));
+        EXPECT_EQ(0, runProgram(session).status);
         EXPECT_EQ(0u, script.keysLeft());
         EXPECT_EQ(1, script.notices);
         // The first label shown after the setup is the first turn's.
@@ -152,7 +154,8 @@ TEST_F(ProgramTest, AFinishedGameRestartsFromTheNoticeOrEndsOnTheWinnerScreen) {
         }
         script.queueKey(playAgain ? "x" : kKeyEsc);
         if (playAgain) script.queueKeys("nt");
-        EXPECT_EQ(0, runProgram(session));
+        const ProgramEnd end = runProgram(session);
+        EXPECT_EQ(0, end.status);
         EXPECT_EQ(0u, script.keysLeft());
         EXPECT_TRUE(script.saw(script.row12, "ANN WINS THE GAME WITH"));
         if (playAgain) {
@@ -165,6 +168,7 @@ TEST_F(ProgramTest, AFinishedGameRestartsFromTheNoticeOrEndsOnTheWinnerScreen) {
         } else {
             EXPECT_EQ(1, script.notices);
             EXPECT_EQ("ANN WINS THE GAME WITH", visibleRow(s, 12).substr(29, 22));
+            EXPECT_EQ(ScreenAtExit::Keep, end.screen);
         }
     }
 }
@@ -178,7 +182,9 @@ TEST_F(ProgramTest, AFailedLoadEndsWithTheReportOnTheScreen) {
     key(kKeyEsc);
     keys("35\r");
     key("left over");
-    EXPECT_EQ(1, runProgram(session));
+    const ProgramEnd end = runProgram(session);
+    EXPECT_EQ(1, end.status);
+    EXPECT_EQ(ScreenAtExit::Keep, end.screen);
     EXPECT_EQ(1u, backend.keysLeft());
     EXPECT_EQ("Error  62  in line  21 ", visibleRow(s, 1).substr(0, 23));
     EXPECT_EQ(std::string(57, ' '), visibleRow(s, 1).substr(23));

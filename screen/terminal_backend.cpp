@@ -1,0 +1,320 @@
+#include "screen/terminal_backend.h"
+
+#include <curses.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "screen/terminal_keys.h"
+#include "screen/terminal_signals.h"
+
+namespace tarnok {
+
+namespace {
+
+// How long an Esc waits for the rest of a key sequence before it counts as Esc itself.
+constexpr int kEscapeDelayMs = 25;
+// How long a poll that finds no key waits for one.
+constexpr int kPollWaitMs = 1;
+
+// A terminfo string without its padding marks, or "" when the terminal lacks it.
+std::string capability(const char* name) {
+    const char* value = tigetstr(name);
+    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+    std::string text;
+    for (const char* p = value; *p; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            while (*p && *p != '>')
+                ++p;
+            if (!*p) break;
+            continue;
+        }
+        text += *p;
+    }
+    return text;
+}
+
+// DECSCUSR with one parameter through the terminal's own Ss string.
+std::string cursorStyle(const std::string& format, int style) {
+    if (format.empty()) return {};
+    const char* text = tiparm(format.c_str(), style);
+    return text ? text : "";
+}
+
+}  // namespace
+
+std::unique_ptr<TerminalBackend> TerminalBackend::open(const TerminalOptions& options,
+                                                       std::string& error) {
+    std::unique_ptr<TerminalBackend> backend(new TerminalBackend());
+    if (!backend->start(options, error)) return nullptr;
+    return backend;
+}
+
+// Everything that can fail is checked before curses takes the terminal, so a failure
+// leaves it untouched.
+bool TerminalBackend::start(const TerminalOptions& options, std::string& error) {
+    output_ = options.output;
+    inputFd_ = fileno(options.input);
+    outputFd_ = fileno(options.output);
+    if (options.requireTerminal && (!isatty(inputFd_) || !isatty(outputFd_))) {
+        error = "needs a terminal: standard input and output must not be redirected";
+        return false;
+    }
+    const char* type = options.terminalType ? options.terminalType : std::getenv("TERM");
+    if (type == nullptr || *type == '\0') {
+        error = "TERM is not set, so the kind of terminal is unknown";
+        return false;
+    }
+    termios savedModes{};
+    const bool haveModes = tcgetattr(inputFd_, &savedModes) == 0;
+
+    handleSignals_ = options.handleSignals;
+    if (handleSignals_) catchTerminalSignals();  // before curses, which would take them
+    curses_ = newterm(type, options.output, options.input);
+    if (curses_ == nullptr) {
+        if (handleSignals_) releaseTerminalSignals();
+        error = std::string("the terminal type \"") + type + "\" is unknown here";
+        return false;
+    }
+    set_term(curses_);
+    if (capability("cup").empty()) {
+        endwin();
+        delscreen(curses_);
+        curses_ = nullptr;
+        if (handleSignals_) releaseTerminalSignals();
+        error = std::string("the terminal type \"") + type + "\" cannot place the cursor";
+        return false;
+    }
+
+    cbreak();  // Ctrl-C still raises SIGINT
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    meta(stdscr, TRUE);
+    typeahead(-1);  // draw even while keys are waiting: they wait during pauses
+    wtimeout(stdscr, kPollWaitMs);
+    if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscapeDelayMs);
+    defineExtraKeySequences();
+
+    const std::string styleFormat = capability("Ss");
+    underlineCursor_ = cursorStyle(styleFormat, 3);  // blinking underline
+    blockCursor_ = cursorStyle(styleFormat, 1);      // blinking block
+    cursorShapeReset_ = capability("Se");
+    alternateScreen_ = !capability("smcup").empty();
+
+    buildGlyphs();
+    buildColors();
+    curs_set(0);
+    shownCursorState_ = 0;
+    leaveok(stdscr, TRUE);
+    readTerminalSize();
+    if (handleSignals_)
+        catchCrashSignals(outputFd_, resetSequence(), haveModes ? &savedModes : nullptr);
+    return true;
+}
+
+TerminalBackend::~TerminalBackend() {
+    if (curses_) shutdown(false);
+}
+
+int TerminalBackend::shutdown(bool keepScreen) {
+    if (curses_ == nullptr) return handleSignals_ ? stopSignal() : 0;
+    set_term(curses_);
+    if (cursorShapeChanged_) writeRaw(cursorShapeReset_);
+    if (!alternateScreen_) {
+        // The frame is drawn on the terminal's only screen: wipe it, or leave it and park
+        // the cursor below it.
+        if (keepScreen) {
+            leaveok(stdscr, FALSE);
+            wmove(stdscr, std::min(LINES - 1, originRow_ + kRows - 1), 0);
+        } else {
+            wbkgd(stdscr, ' ');
+            werase(stdscr);
+        }
+        wrefresh(stdscr);
+    }
+    endwin();
+    // Leaving the alternate screen takes the page with it, so its text is printed again on
+    // the terminal's normal screen.
+    if (keepScreen && alternateScreen_) {
+        const std::string text = pageAsText(wanted_.page);
+        std::fwrite(text.data(), 1, text.size(), output_);
+        std::fflush(output_);
+    }
+    delscreen(curses_);
+    curses_ = nullptr;
+    if (!handleSignals_) return 0;
+    releaseTerminalSignals();
+    return stopSignal();
+}
+
+void TerminalBackend::present(const TextScreen& screen) {
+    const Page& page = screen.pages[screen.visiblePage & 1];
+    if (std::memcmp(&page, &wanted_.page, sizeof(Page)) != 0) {
+        wanted_.page = page;
+        wantedBlinks_ = false;
+        for (const auto& row : page)
+            for (const Cell& cell : row)
+                wantedBlinks_ = wantedBlinks_ || attrBlink(cell.attr);
+        wantedChanged_ = true;
+    }
+    const bool tall = screen.cursorLast - screen.cursorFirst >= 3;
+    if (screen.row != wanted_.row || screen.column != wanted_.column ||
+        screen.cursorVisible != wanted_.cursorVisible || tall != wanted_.tallCursor) {
+        wanted_.row = std::clamp(screen.row, 1, kRows);
+        wanted_.column = std::clamp(screen.column, 1, kColumns);
+        wanted_.cursorVisible = screen.cursorVisible;
+        wanted_.tallCursor = tall;
+        wantedChanged_ = true;
+    }
+    keepAlive();
+}
+
+// Called at every poll and every step of a pause, so Ctrl-Z, a resize or a blink change
+// shows within a few milliseconds whatever the game is doing.
+void TerminalBackend::keepAlive() {
+    if (curses_ == nullptr) return;
+    if (handleSignals_) {
+        if (takeSuspendRequest()) suspendToShell();
+        if (takeResumed()) resumeAfterSuspend();
+        if (takeResized()) readTerminalSize();
+    }
+    render();
+}
+
+// Ctrl-Z: give the terminal back to the shell, stop, and take it again on `fg`.
+void TerminalBackend::suspendToShell() {
+    if (cursorShapeChanged_) writeRaw(cursorShapeReset_);
+    endwin();
+    suspendProcess();
+    takeResumed();
+    resumeAfterSuspend();
+}
+
+// After a stop the terminal may show anything and may have another size: read the size
+// and repaint every cell.
+void TerminalBackend::resumeAfterSuspend() {
+    reset_prog_mode();
+    readTerminalSize();
+}
+
+void TerminalBackend::readTerminalSize() {
+    winsize size{};
+    if (ioctl(outputFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+        resize_term(size.ws_row, size.ws_col);
+    terminalRows_ = LINES;
+    terminalColumns_ = COLS;
+    tooSmall_ = LINES < kRows || COLS < kColumns;
+    originRow_ = tooSmall_ ? 0 : (LINES - kRows) / 2;
+    originColumn_ = tooSmall_ ? 0 : (COLS - kColumns) / 2;
+    werase(stdscr);
+    clearok(curscr, TRUE);
+    shownValid_ = false;
+    requestShown_ = false;
+    shownCursorState_ = -1;
+}
+
+std::string TerminalBackend::pollKey() {
+    keepAlive();
+    if (curses_ == nullptr || inputLost_) return {};
+    wint_t value = 0;
+    const int got = wget_wch(stdscr, &value);
+    if (got == ERR) {
+        // No key within the wait, or no keyboard any more: a closed terminal polls as
+        // ready at once, and would make every wait spin.
+        pollfd input{inputFd_, POLLIN, 0};
+        if (::poll(&input, 1, 0) == 1 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)))
+            inputLost_ = true;
+        return {};
+    }
+    if (got == KEY_CODE_YES && value == KEY_RESIZE) {
+        readTerminalSize();
+        return {};
+    }
+    return keyTextFor(got == KEY_CODE_YES, static_cast<unsigned>(value));
+}
+
+void TerminalBackend::pause(std::chrono::microseconds length) {
+    waitOnClock(length);
+}
+
+// Sleeps until the deadline on the monotonic clock, waking for blink changes and signals;
+// keys typed meanwhile stay queued for the next poll.
+void TerminalBackend::waitOnClock(std::chrono::microseconds length) {
+    const auto deadline = std::chrono::steady_clock::now() + length;
+    for (;;) {
+        keepAlive();
+        if (stopRequested()) return;
+        if (std::chrono::steady_clock::now() >= deadline) return;
+        auto wake = deadline;
+        if (wantedBlinks_ && !tooSmall_) wake = std::min(wake, nextBlinkChange());
+        sleepUntil(wake);
+    }
+}
+
+void TerminalBackend::sleepUntil(std::chrono::steady_clock::time_point until) {
+    // steady_clock is CLOCK_MONOTONIC; a signal ends the sleep early, which is wanted.
+    const auto since = until.time_since_epoch();
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since);
+    timespec at{};
+    at.tv_sec = static_cast<time_t>(seconds.count());
+    at.tv_nsec = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(since - seconds).count());
+    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr);
+}
+
+int TerminalBackend::clockSeconds() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return std::min(local.tm_sec, 59);  // a leap second counts as 59
+}
+
+double TerminalBackend::random() {
+    return static_cast<double>(random_()) / 4294967296.0;
+}
+
+void TerminalBackend::seedRandom(int seed) {
+    random_.seed(static_cast<std::uint32_t>(seed));
+}
+
+// The terminal's bell stands in for the speaker's 800 Hz beep.
+void TerminalBackend::beep() {
+    if (curses_ == nullptr) return;
+    set_term(curses_);
+    ::beep();
+}
+
+// No speaker: the tone's length passes in silence, as the game's timing expects.
+void TerminalBackend::tone(int hz, int ticks) {
+    (void)hz;
+    if (ticks <= 0) return;
+    waitOnClock(std::chrono::microseconds(std::llround(ticks * 1e6 / 18.2)));
+}
+
+// What a crash handler writes to get the terminal back to normal: plain attributes, the
+// cursor shown in its own shape, the keypad in its usual mode, the normal screen.
+std::string TerminalBackend::resetSequence() const {
+    std::string reset;
+    for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) {
+        reset += capability(name);
+    }
+    reset += cursorShapeReset_;
+    reset += "\r\n";
+    return reset;
+}
+
+bool TerminalBackend::stopRequested() const {
+    return inputLost_ || (handleSignals_ && stopSignal() != 0);
+}
+
+}  // namespace tarnok

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "screen/backend.h"
+#include "screen/text_screen.h"
+
+struct screen;  // curses' SCREEN; only the terminal sources see inside it
+
+namespace tarnok {
+
+struct TerminalOptions {
+    std::FILE* input = stdin;
+    std::FILE* output = stdout;
+    const char* terminalType = nullptr;  // nullptr: $TERM
+    bool requireTerminal = true;         // refuse redirected input or output
+    bool handleSignals = true;           // Ctrl-C, Ctrl-Z, SIGTERM, SIGHUP, resizes, crashes
+};
+
+// The game on a real terminal through curses: the visible page drawn centred with its
+// code page 437 glyphs and PC colours, blinking done here, keys decoded into key texts,
+// pauses and tones on the real clock, the terminal put back however the program ends.
+class TerminalBackend : public Backend {
+  public:
+    // Starts curses on the terminal. On failure returns nullptr and a one-line reason.
+    static std::unique_ptr<TerminalBackend> open(const TerminalOptions& options,
+                                                 std::string& error);
+    ~TerminalBackend() override;
+    TerminalBackend(const TerminalBackend&) = delete;
+    TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+    // Ends curses and gives the terminal back as it was found. With keepScreen the last
+    // shown page stays readable in the terminal afterwards; otherwise it goes away.
+    // Returns the signal that asked the program to end, or 0.
+    int shutdown(bool keepScreen);
+
+    void present(const TextScreen& screen) override;
+    std::string pollKey() override;
+    void pause(std::chrono::microseconds length) override;
+    int clockSeconds() override;
+    double random() override;
+    void seedRandom(int seed) override;
+    void beep() override;
+    void tone(int hz, int ticks) override;
+    void setNumLock(bool on) override { numLock_ = on; }  // a terminal cannot switch it
+    bool stopRequested() const override;
+
+  private:
+    // How one code page 437 code is put on this terminal.
+    struct Glyph {
+        wchar_t wide = 0;       // the Unicode glyph, when the locale can show it
+        unsigned narrow = ' ';  // else a line-drawing character or an ASCII stand-in
+        bool reversed = false;  // shown as a blank in reverse video (a full block)
+        char plain = ' ';       // ASCII stand-in for text printed after curses ends
+    };
+    // What the terminal is asked to show.
+    struct Frame {
+        Page page{};
+        int row = 1;
+        int column = 1;
+        bool cursorVisible = false;
+        bool tallCursor = false;
+    };
+    enum class ColorMode { None, Eight, Sixteen };
+
+    TerminalBackend() = default;
+    bool start(const TerminalOptions& options, std::string& error);
+
+    // Signals, resizes and resumes, then blinking: what every poll and pause keeps alive.
+    void keepAlive();
+    void suspendToShell();
+    void resumeAfterSuspend();
+    void readTerminalSize();
+    void sleepUntil(std::chrono::steady_clock::time_point until);
+    void waitOnClock(std::chrono::microseconds length);
+
+    // Drawing (terminal_render.cpp).
+    void buildGlyphs();
+    void buildColors();
+    void render();
+    void drawCell(int row, int column, Cell cell);
+    void drawResizeRequest();
+    void showCursor();
+    void writeRaw(const std::string& bytes);
+    bool blinkOnNow() const;
+    std::chrono::steady_clock::time_point nextBlinkChange() const;
+    std::string pageAsText(const Page& page) const;
+    std::string resetSequence() const;
+
+    struct screen* curses_ = nullptr;
+    std::FILE* output_ = nullptr;
+    int inputFd_ = -1;
+    int outputFd_ = -1;
+    bool handleSignals_ = false;
+    bool alternateScreen_ = false;  // the terminal switches to a screen of its own for us
+    std::string underlineCursor_;   // DECSCUSR through terminfo Ss, when the terminal has it
+    std::string blockCursor_;
+    std::string cursorShapeReset_;  // Se: the terminal's own shape
+    bool cursorShapeChanged_ = false;
+
+    std::array<Glyph, 256> glyphs_{};
+    ColorMode colorMode_ = ColorMode::None;
+
+    Frame wanted_;  // what the game last presented
+    bool wantedBlinks_ = false;
+    bool wantedChanged_ = true;
+    Page shown_{};  // what the terminal shows, blink phase applied
+    bool shownValid_ = false;
+    bool shownBlinkOn_ = true;
+    int shownCursorState_ = -1;  // 0 hidden, 1 underline, 2 tall block, -1 unknown
+    int shownCursorRow_ = 0;
+    int shownCursorColumn_ = 0;
+    int originRow_ = 0;  // terminal cell of row 1, column 1 (0-based)
+    int originColumn_ = 0;
+    bool tooSmall_ = false;
+    bool requestShown_ = false;
+    int terminalRows_ = 0;
+    int terminalColumns_ = 0;
+
+    std::chrono::steady_clock::time_point blinkEpoch_ = std::chrono::steady_clock::now();
+    std::mt19937 random_;
+    bool numLock_ = true;
+    bool inputLost_ = false;
+};
+
+}  // namespace tarnok

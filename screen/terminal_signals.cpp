@@ -1,0 +1,186 @@
+#include "screen/terminal_signals.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <csignal>
+#include <cstring>
+
+namespace tarnok {
+
+namespace {
+
+// Everything here is touched by signal handlers, hence plain flags and fixed buffers.
+volatile std::sig_atomic_t stopSignalSeen = 0;
+volatile std::sig_atomic_t stopSignalCount = 0;
+volatile std::sig_atomic_t suspendRequested = 0;
+volatile std::sig_atomic_t resumed = 0;
+volatile std::sig_atomic_t resized = 0;
+
+char resetBytes[512];
+std::size_t resetLength = 0;
+int resetFd = -1;
+termios savedTerminalModes;
+bool haveTerminalModes = false;
+
+constexpr int kMaxSignal = 65;
+std::array<struct sigaction, kMaxSignal> previousActions;
+std::array<bool, kMaxSignal> replaced{};
+
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
+
+// Async-signal-safe: only write and tcsetattr.
+void restoreTerminalNow() {
+    if (resetFd < 0) return;
+    std::size_t done = 0;
+    while (done < resetLength) {
+        const ssize_t n = write(resetFd, resetBytes + done, resetLength - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    if (haveTerminalModes) tcsetattr(resetFd, TCSANOW, &savedTerminalModes);
+}
+
+// Ctrl-C, SIGTERM, SIGHUP: the game notices at its next key wait and unwinds. Should it not
+// answer (a third signal), the terminal is put back here and the signal takes its course.
+void onStopSignal(int sig) {
+    stopSignalSeen = sig;
+    stopSignalCount = stopSignalCount + 1;
+    if (stopSignalCount >= 3) {
+        restoreTerminalNow();
+        signal(sig, SIG_DFL);
+        raise(sig);  // delivered as soon as this handler returns
+    }
+}
+
+void onSuspend(int) {
+    suspendRequested = 1;
+}
+void onResume(int) {
+    resumed = 1;
+}
+void onResize(int) {
+    resized = 1;
+}
+
+// A crash: put the terminal back, hand the signal to whoever had it before (the default
+// action, or a sanitizer's report), and let it go on.
+void onCrash(int sig, siginfo_t* info, void*) {
+    restoreTerminalNow();
+    sigaction(sig, &previousActions[sig], nullptr);
+    // A fault raised by the processor comes again when the instruction is retried; one sent
+    // by kill or abort must be sent again.
+    if (info == nullptr || info->si_code <= 0) raise(sig);
+}
+
+void replaceAction(int sig, const struct sigaction& action) {
+    if (sig <= 0 || sig >= kMaxSignal || replaced[sig]) return;
+    if (sigaction(sig, &action, &previousActions[sig]) == 0) replaced[sig] = true;
+}
+
+// Installs handler unless the signal is ignored and keepIgnored asks to leave it so.
+void catchFlagSignal(int sig, void (*handler)(int), bool keepIgnored) {
+    struct sigaction current {};
+    sigaction(sig, nullptr, &current);
+    if (keepIgnored && current.sa_handler == SIG_IGN) return;
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;  // reads and writes go on; sleeps and polls wake up
+    replaceAction(sig, action);
+}
+
+}  // namespace
+
+void catchTerminalSignals() {
+    stopSignalSeen = 0;
+    stopSignalCount = 0;
+    suspendRequested = 0;
+    resumed = 0;
+    resized = 0;
+    catchFlagSignal(SIGINT, onStopSignal, false);
+    catchFlagSignal(SIGTERM, onStopSignal, false);
+    catchFlagSignal(SIGHUP, onStopSignal, true);  // nohup stays nohup
+    catchFlagSignal(SIGTSTP, onSuspend, true);    // ignored when no shell can resume us
+    catchFlagSignal(SIGCONT, onResume, false);
+    catchFlagSignal(SIGWINCH, onResize, false);
+}
+
+void catchCrashSignals(int fd, const std::string& resetSequence, const termios* savedModes) {
+    resetLength = std::min(resetSequence.size(), sizeof resetBytes);
+    std::memcpy(resetBytes, resetSequence.data(), resetLength);
+    haveTerminalModes = savedModes != nullptr;
+    if (savedModes) savedTerminalModes = *savedModes;
+    resetFd = fd;
+
+    // A stack overflow needs a stack of its own to run the handler on.
+    stack_t current{};
+    if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE)) {
+        static char handlerStack[64 * 1024];
+        stack_t own{};
+        own.ss_sp = handlerStack;
+        own.ss_size = sizeof handlerStack;
+        sigaltstack(&own, nullptr);
+    }
+    struct sigaction action {};
+    action.sa_sigaction = onCrash;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    for (int sig : kCrashSignals)
+        replaceAction(sig, action);
+}
+
+void releaseTerminalSignals() {
+    resetFd = -1;
+    for (int sig = 1; sig < kMaxSignal; ++sig) {
+        if (!replaced[sig]) continue;
+        sigaction(sig, &previousActions[sig], nullptr);
+        replaced[sig] = false;
+    }
+}
+
+int stopSignal() {
+    return stopSignalSeen;
+}
+
+bool takeSuspendRequest() {
+    if (!suspendRequested) return false;
+    suspendRequested = 0;
+    return true;
+}
+
+bool takeResumed() {
+    if (!resumed) return false;
+    resumed = 0;
+    return true;
+}
+
+bool takeResized() {
+    if (!resized) return false;
+    resized = 0;
+    return true;
+}
+
+void suspendProcess() {
+    struct sigaction ours {};
+    struct sigaction defaultAction {};
+    defaultAction.sa_handler = SIG_DFL;
+    sigemptyset(&defaultAction.sa_mask);
+    sigaction(SIGTSTP, &defaultAction, &ours);
+    sigset_t tstp;
+    sigemptyset(&tstp);
+    sigaddset(&tstp, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+    raise(SIGTSTP);  // the process stops here until the shell continues it
+    sigaction(SIGTSTP, &ours, nullptr);
+}
+
+void raiseStopSignal() {
+    const int sig = stopSignalSeen;
+    if (sig == 0) return;
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+}  // namespace tarnok

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <termios.h>
+
+#include <string>
+
+namespace tarnok {
+
+// Signals that the terminal backend answers. Stop requests, Ctrl-Z, resumes and resizes only
+// set flags here; the backend looks at them between polls and pauses, where it is safe to talk
+// to curses. Crashes cannot wait: their handler puts the terminal back by itself.
+
+// Catches Ctrl-C, SIGTERM, SIGHUP, Ctrl-Z, SIGCONT and SIGWINCH. Must come before curses
+// starts, so that curses leaves these signals to us. A hang-up or Ctrl-Z that the parent
+// chose to ignore stays ignored.
+void catchTerminalSignals();
+
+// Catches the crash signals. On a crash, the handler writes resetSequence to fd, puts back
+// the terminal modes saved before curses started, and lets the crash go on as it would have.
+void catchCrashSignals(int fd, const std::string& resetSequence, const termios* savedModes);
+
+// Puts back every handler that the two functions above replaced.
+void releaseTerminalSignals();
+
+// The signal that asked the program to end, or 0.
+int stopSignal();
+
+// True once after a Ctrl-Z, a resume from a stop, a change of the terminal's size.
+bool takeSuspendRequest();
+bool takeResumed();
+bool takeResized();
+
+// Stops the process as Ctrl-Z would have without our handler; returns once it is continued.
+void suspendProcess();
+
+// Ends the process by the stop signal after the clean-up, so that a shell running the game
+// sees that it was interrupted. Returns only when no stop signal came.
+void raiseStopSignal();
+
+}  // namespace tarnok

@@ -1,0 +1,28 @@
+// TARNOK on the terminal it is started in.
+#include <clocale>
+#include <cstdio>
+#include <string>
+
+#include "game/session.h"
+#include "screen/terminal_backend.h"
+#include "screen/terminal_signals.h"
+#include "setup/program.h"
+
+int main() {
+    std::setlocale(LC_ALL, "");  // the locale decides whether glyphs go out as UTF-8
+    std::string error;
+    auto terminal = tarnok::TerminalBackend::open({}, error);
+    if (!terminal) {
+        std::fprintf(stderr, "tarnok: %s\n", error.c_str());
+        return 1;
+    }
+    tarnok::TextScreen screen;
+    screen.backend = terminal.get();
+    tarnok::Session session(screen);
+    const tarnok::ProgramEnd end = tarnok::runProgram(session);
+    terminal->shutdown(end.screen == tarnok::ScreenAtExit::Keep);
+    // Ended by Ctrl-C, SIGTERM or SIGHUP: now that the terminal is back, die of that signal,
+    // so that a shell or script running the game knows it was interrupted.
+    tarnok::raiseStopSignal();
+    return end.status;
+}

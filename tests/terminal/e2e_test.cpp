@@ -1,0 +1,266 @@
+// The built program and a probe on the same terminal backend, run in tmux panes and read
+// back cell by cell: what a player sees, and that the terminal is given back intact.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <thread>
+
+#include "tests/terminal/tmux_game.h"
+#include "tests/terminal/tmux_pane.h"
+
+namespace tarnok::testing {
+namespace {
+
+constexpr const char* kFullBlock = "\u2588";
+constexpr const char* kUpperHalf = "\u2580";
+
+struct EndToEnd : ::testing::Test {
+    TempDirectory directory;
+    std::unique_ptr<TmuxPane> pane;
+
+    void start(const std::string& command, TmuxPane::Options options = {}) {
+        pane.reset();
+        for (const char* name : {"before", "during", "after", "status"})
+            std::remove(directory.file(name).c_str());
+        options.directory = directory.path();
+        pane = std::make_unique<TmuxPane>(command, options);
+        ASSERT_TRUE(pane->started());
+    }
+    std::string file(const std::string& name) { return waitForFile(directory.file(name)); }
+    std::string game() const { return recordedRun(shellQuote(TARNOK_BINARY)); }
+    std::string probe(const std::string& mode) const {
+        return recordedRun(shellQuote(TARNOK_PROBE) + " " + mode);
+    }
+    // The modes of the terminal after the run are those it had before.
+    void expectTerminalRestored() {
+        const std::string before = file("before");
+        EXPECT_FALSE(before.empty());
+        EXPECT_EQ(before, file("after"));
+    }
+};
+
+// Frame, legend and dice in their glyphs and PC colours, on a background painted black.
+// With sixteen colours the bright legend letters are colour 15; with eight, bold colour 7.
+TEST_F(EndToEnd, BoardShowsItsGlyphsAndColours) {
+    for (const auto& [term, legendColor, legendBold] :
+         {std::tuple{"tmux-256color", 15, false}, std::tuple{"screen", 7, true}}) {
+        SCOPED_TRACE(term);
+        TmuxPane::Options options;
+        options.term = term;
+        start(game(), options);
+        ASSERT_TRUE(reachBoard(*pane)) << pane->last().dump();
+        const PaneCapture& c = pane->last();
+        const struct {
+            int row, column;
+            const char* glyph;
+        } frame[] = {{10, 2, "\u250c"},  {10, 40, "\u2500"}, {10, 78, "\u2510"}, {11, 2, "\u2502"},
+                     {12, 2, "\u251c"},  {12, 45, "\u252c"}, {12, 78, "\u2524"}, {16, 45, "\u251c"},
+                     {18, 78, "\u2524"}, {22, 45, "\u2502"}, {23, 2, "\u2514"},  {23, 45, "\u2534"},
+                     {23, 78, "\u2518"}};
+        for (const auto& f : frame) {
+            const PaneCell& cell = c.at(f.row, f.column);
+            EXPECT_EQ(f.glyph, cell.glyph) << f.row << "," << f.column;
+            EXPECT_EQ(7, cell.fg) << f.row << "," << f.column;
+            EXPECT_EQ(0, cell.bg) << f.row << "," << f.column;
+        }
+        EXPECT_EQ("R", c.at(13, 56).glyph);
+        EXPECT_EQ(legendColor, c.at(13, 56).fg);
+        EXPECT_EQ(legendBold, c.at(13, 56).bold);
+        EXPECT_EQ("=", c.at(13, 58).glyph);
+        EXPECT_EQ(7, c.at(13, 58).fg);
+        EXPECT_FALSE(c.at(13, 58).bold);
+
+        // Dice: brown (curses' yellow) blocks with half-block pips and edges.
+        ASSERT_TRUE(showsRoll(c));
+        int blocks = 0;
+        int halves = 0;
+        for (int row = 1; row <= 9; ++row) {
+            for (int column = 1; column <= 80; ++column) {
+                const PaneCell& cell = c.at(row, column);
+                if (cell.glyph != kFullBlock && cell.glyph != kUpperHalf) continue;
+                (cell.glyph == kFullBlock ? blocks : halves)++;
+                EXPECT_EQ(3, cell.fg) << row << "," << column;
+                EXPECT_EQ(0, cell.bg) << row << "," << column;
+            }
+        }
+        EXPECT_GT(blocks, 6 * 20);
+        EXPECT_GE(halves, 6 * 9);
+
+        // Blank cells too are black, not the terminal's own background.
+        for (int row = 1; row <= 23; ++row)
+            EXPECT_EQ(0, c.at(row, 1).bg) << row;
+        endFromBoard(*pane);
+        EXPECT_EQ("0\n", file("status"));
+    }
+}
+
+// However the program is ended, the terminal's modes are as before and the game's screen
+// is gone; a signal still ends it as that signal, for the shell to see.
+TEST_F(EndToEnd, EveryEndingGivesTheTerminalBack) {
+    const struct {
+        const char* how;
+        int signal;  // sent to the program; 0: keys instead
+        std::vector<std::string> keys;
+        const char* status;
+    } endings[] = {
+        {"its own end", 0, {}, "0\n"},
+        {"Ctrl-C", 0, {"C-c"}, "130\n"},
+        {"SIGTERM", SIGTERM, {}, "143\n"},
+        {"SIGHUP", SIGHUP, {}, "129\n"},
+    };
+    for (const auto& ending : endings) {
+        SCOPED_TRACE(ending.how);
+        start(game());
+        ASSERT_TRUE(reachBoard(*pane)) << pane->last().dump();
+        if (ending.signal) {
+            const pid_t program = findChild(pane->panePid(), "tarnok");
+            ASSERT_NE(0, program);
+            kill(program, ending.signal);
+        } else if (!ending.keys.empty()) {
+            pane->sendKeys(ending.keys);
+        } else {
+            endFromBoard(*pane);
+        }
+        EXPECT_EQ(ending.status, file("status"));
+        expectTerminalRestored();
+        const PaneCapture after = pane->capture();
+        EXPECT_FALSE(after.contains("GAME IS PLAYED TO")) << after.dump();
+        EXPECT_FALSE(after.contains(kFullBlock)) << after.dump();
+    }
+}
+
+TEST_F(EndToEnd, LargerTerminalShowsTheScreenCentred) {
+    TmuxPane::Options options;
+    options.width = 100;
+    options.height = 40;
+    start(game(), options);
+    ASSERT_TRUE(reachBoard(*pane, 8, 11)) << pane->last().dump();
+    // The margins are painted black as well.
+    EXPECT_EQ(0, pane->last().at(1, 1).bg);
+    EXPECT_EQ(0, pane->last().at(20, 5).bg);
+}
+
+TEST_F(EndToEnd, SmallTerminalAsksToBeEnlargedUntilTheScreenFits) {
+    TmuxPane::Options options;
+    options.width = 70;
+    options.height = 20;
+    start(game(), options);
+    ASSERT_TRUE(pane->waitForText("Please enlarge the terminal")) << pane->last().dump();
+    EXPECT_FALSE(pane->last().contains("GAME IS PLAYED TO"));
+    pane->resize(80, 25);
+    ASSERT_TRUE(reachBoard(*pane)) << pane->last().dump();
+    pane->resize(80, 24);
+    ASSERT_TRUE(pane->waitForText("Please enlarge the terminal")) << pane->last().dump();
+    pane->resize(90, 27);
+    ASSERT_TRUE(pane->waitUntil([](const PaneCapture& c) {
+        return showsBoard(c, 2, 6) && showsRoll(c, 2, 6);
+    })) << pane->last().dump();
+}
+
+// Ctrl-Z hands the terminal back to the shell in its own modes; `fg` repaints the game.
+TEST_F(EndToEnd, CtrlZAndFgSuspendAndRepaint) {
+    if (access("/bin/bash", X_OK) != 0) GTEST_SKIP() << "needs bash for job control";
+    start("/bin/bash --norc --noprofile -i");
+    pane->type("stty -g > before");
+    pane->sendKeys({"Enter"});
+    ASSERT_FALSE(file("before").empty());
+    pane->type(shellQuote(TARNOK_BINARY));
+    pane->sendKeys({"Enter"});
+    ASSERT_TRUE(reachBoard(*pane)) << pane->last().dump();
+    pane->sendKeys({"C-z"});
+    ASSERT_TRUE(pane->waitForText("Stopped")) << pane->last().dump();
+    pane->type("stty -g > during");
+    pane->sendKeys({"Enter"});
+    EXPECT_EQ(file("before"), file("during"));
+    pane->type("fg");
+    pane->sendKeys({"Enter"});
+    ASSERT_TRUE(pane->waitUntil([](const PaneCapture& c) { return showsBoard(c) && showsRoll(c); }))
+        << pane->last().dump();
+    endFromBoard(*pane);
+    ASSERT_TRUE(pane->waitUntil([](const PaneCapture& c) { return !showsBoard(c); }));
+    pane->type("stty -g > after");
+    pane->sendKeys({"Enter"});
+    EXPECT_EQ(file("before"), file("after"));
+}
+
+// An ending that keeps its screen leaves the text readable in the terminal afterwards.
+TEST_F(EndToEnd, KeptScreenStaysVisibleAfterTheEnd) {
+    start(probe("keep"));
+    ASSERT_TRUE(pane->waitForText("THE WINNER IS ANN")) << pane->last().dump();
+    pane->type("x");
+    EXPECT_EQ("0\n", file("status"));
+    expectTerminalRestored();
+    const PaneCapture after = pane->capture();
+    EXPECT_TRUE(after.contains("THE WINNER IS ANN")) << after.dump();
+    EXPECT_TRUE(after.contains("\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550"))
+        << after.dump();
+}
+
+TEST_F(EndToEnd, CrashGivesTheTerminalBack) {
+    for (const char* crash : {"segv", "abort"}) {
+        SCOPED_TRACE(crash);
+        start(probe(crash));
+        ASSERT_TRUE(pane->waitForText("THE WINNER IS ANN")) << pane->last().dump();
+        pane->type("x");
+        EXPECT_NE("0\n", file("status"));
+        expectTerminalRestored();
+    }
+}
+
+// Blinking text comes and goes by itself, also while the program pauses.
+TEST_F(EndToEnd, BlinkingTextFlashesDuringAPause) {
+    start(probe("blink"));
+    ASSERT_TRUE(pane->waitForText("THE WINNER IS ANN")) << pane->last().dump();
+    int changes = 0;
+    bool shown = true;
+    bool steadyLineStayed = true;  // the line below does not blink
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1200);
+    while (std::chrono::steady_clock::now() < until) {
+        const PaneCapture c = pane->capture();
+        const bool now = c.contains("THE WINNER IS ANN");
+        changes += now != shown;
+        shown = now;
+        steadyLineStayed = steadyLineStayed && c.contains("\u2550\u2550\u2550");
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    EXPECT_GE(changes, 3);
+    EXPECT_TRUE(steadyLineStayed);
+}
+
+TEST_F(EndToEnd, CursorIsShownWhereTheScreenHasIt) {
+    start(probe("cursor"));
+    ASSERT_TRUE(pane->waitForText("THE WINNER IS ANN")) << pane->last().dump();
+    ASSERT_TRUE(pane->waitUntil([&](const PaneCapture&) {
+        return pane->format("#{cursor_flag} #{cursor_x} #{cursor_y}") == "1 9 4";
+    })) << pane->format("#{cursor_flag} #{cursor_x} #{cursor_y}");
+    pane->type("x");
+    EXPECT_TRUE(
+        pane->waitUntil([&](const PaneCapture&) { return pane->format("#{cursor_flag}") == "0"; }));
+    pane->type("x");
+    EXPECT_EQ("0\n", file("status"));
+}
+
+// Without UTF-8 the frame comes through the terminal's line-drawing set and a die's full
+// blocks as reversed blanks.
+TEST_F(EndToEnd, WithoutUtf8TheBoardUsesLineDrawing) {
+    TmuxPane::Options options;
+    options.lang = "C";
+    start(game(), options);
+    ASSERT_TRUE(reachBoard(*pane)) << pane->last().dump();
+    const PaneCapture& c = pane->last();
+    EXPECT_EQ("\u250c", c.at(10, 2).glyph);
+    EXPECT_EQ("\u2534", c.at(23, 45).glyph);
+    int reversed = 0;
+    for (int row = 1; row <= 9; ++row)
+        for (int column = 1; column <= 80; ++column)
+            reversed += c.at(row, column).reverse && c.at(row, column).glyph == " " &&
+                        c.at(row, column).fg == 3;
+    EXPECT_GT(reversed, 6 * 20) << c.dump();
+    endFromBoard(*pane);
+    EXPECT_EQ("0\n", file("status"));
+}
+
+}  // namespace
+}  // namespace tarnok::testing

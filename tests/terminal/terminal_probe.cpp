@@ -1,0 +1,52 @@
+// A small program on the terminal backend for the end-to-end tests of what the game cannot
+// be made to do on demand: end leaving its screen, crash, blink during a pause, show the
+// cursor. The first argument names what to do; each waits for keys from the test.
+#include <sys/mman.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "screen/terminal_backend.h"
+#include "screen/text_screen.h"
+
+using namespace tarnok;
+
+int main(int argc, char** argv) {
+    std::setlocale(LC_ALL, "");
+    const std::string mode = argc > 1 ? argv[1] : "";
+    std::string error;
+    auto terminal = TerminalBackend::open({}, error);
+    if (!terminal) {
+        std::fprintf(stderr, "probe: %s\n", error.c_str());
+        return 1;
+    }
+    TextScreen s;
+    s.backend = terminal.get();
+    clearScreen(s);
+    moveCursor(s, 12, 31);
+    setColor(s, mode == "blink" ? 31 : 15, 0);
+    print(s, "THE WINNER IS ANN");
+    setColor(s, 7, 0);
+    moveCursor(s, 13, 31);
+    print(s, std::string(17, '\xCD'));
+    std::string key;
+    if (mode == "blink") pauseSteps(s, 1500);
+    if (mode == "cursor") {
+        moveCursor(s, 5, 10);
+        showCursor(s, true);
+        setCursorShape(s, 1, 8);
+        if (!waitForKey(s, key)) return 2;
+        showCursor(s, false);
+    }
+    if (!waitForKey(s, key)) return 2;
+    if (mode == "segv") {
+        // A write to a page that forbids it: a fault from the processor itself.
+        void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        *static_cast<volatile int*>(page) = 1;
+    }
+    if (mode == "abort") std::abort();
+    terminal->shutdown(mode == "keep");
+    return 0;
+}

@@ -1,0 +1,83 @@
+#include "tests/terminal/tmux_game.h"
+
+#include <thread>
+
+namespace tarnok::testing {
+
+namespace {
+
+constexpr auto kStepTimeout = std::chrono::seconds(15);
+
+// Types text and Enter once the prompt is on the screen.
+bool answer(TmuxPane& pane, const std::string& prompt, const std::string& text) {
+    if (!pane.waitForText(prompt, kStepTimeout)) return false;
+    if (!text.empty()) pane.type(text);
+    pane.sendKeys({"Enter"});
+    return true;
+}
+
+}  // namespace
+
+bool showsBoard(const PaneCapture& capture, int originRow, int originColumn) {
+    return capture.at(originRow + 9, originColumn + 1).glyph == "\u250c" &&
+           capture.at(originRow + 22, originColumn + 77).glyph == "\u2518" &&
+           capture.rowText(originRow + 21).find("GAME IS PLAYED TO") != std::string::npos;
+}
+
+bool showsRoll(const PaneCapture& capture, int originRow, int originColumn) {
+    // Each die has at least 21 full blocks (reversed blanks where the locale has no such
+    // glyph); six dice, at least 126.
+    int blocks = 0;
+    for (int row = 1; row <= 9; ++row) {
+        for (int column = 1; column <= 80; ++column) {
+            const PaneCell& cell = capture.at(originRow + row - 1, originColumn + column - 1);
+            blocks += cell.glyph == "\u2588" || (cell.reverse && cell.glyph == " ");
+        }
+    }
+    return blocks >= 6 * 21;
+}
+
+bool reachBoard(TmuxPane& pane, int originRow, int originColumn) {
+    // The notice ends on a key; the title on a key that comes after one of its passes, so
+    // keep pressing one until the setup asks (the player-count field refuses the letter).
+    if (!pane.waitForText("is free software", kStepTimeout)) return false;
+    pane.type("x");
+    const auto deadline = std::chrono::steady_clock::now() + kStepTimeout;
+    while (!pane.waitForText("How many players?", std::chrono::milliseconds(700))) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        pane.type("x");
+    }
+    if (!answer(pane, "How many players?", "2") || !answer(pane, "Name of player # 1", "ANN") ||
+        !answer(pane, "Name of player # 2", "BOB") ||
+        !answer(pane, "Enter the winning score", "")) {
+        return false;
+    }
+    if (!pane.waitUntil(
+            [&](const PaneCapture& c) { return showsBoard(c, originRow, originColumn); }))
+        return false;
+    // Roll. A roll that scores nothing passes the turn and clears the dice away; then the
+    // next player rolls.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        pane.type("r");
+        if (pane.waitForQuiet(std::chrono::milliseconds(500)) &&
+            showsRoll(pane.last(), originRow, originColumn))
+            return true;
+    }
+    return false;
+}
+
+void endFromBoard(TmuxPane& pane) {
+    // Esc opens the game menu; a pause that a key cuts short may swallow one Esc.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        pane.sendKeys({"Escape"});
+        if (pane.waitForText("CHOOSE ONE:", std::chrono::seconds(2))) break;
+    }
+    pane.type("1");
+}
+
+std::string recordedRun(const std::string& program) {
+    return "sh -c " + shellQuote("trap : INT TERM HUP; stty -g > before; " + program +
+                                 "; st=$?; stty -g > after; echo $st > status; exec sleep 600");
+}
+
+}  // namespace tarnok::testing

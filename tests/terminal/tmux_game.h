@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "tests/terminal/tmux_pane.h"
+
+namespace tarnok::testing {
+
+// How the end-to-end tests get through the program to the game board and out again. Only
+// these functions know the way (the notice, the title, the setup prompts), so a change to
+// the start-up is made here once.
+
+// From the start of the program to the game board with a roll of six dice on it, the game
+// row 1, column 1 at the given pane cell. False when it did not come in time; pane.last()
+// then shows what the pane showed.
+bool reachBoard(TmuxPane& pane, int originRow = 1, int originColumn = 1);
+
+// From the game board to the program's ordinary end (Quit in the game menu), which clears
+// its screen.
+void endFromBoard(TmuxPane& pane);
+
+// Whether the capture shows the game board's frame and target line, with the game's row 1,
+// column 1 at the given pane cell.
+bool showsBoard(const PaneCapture& capture, int originRow = 1, int originColumn = 1);
+// Whether the roll area holds a roll of six dice.
+bool showsRoll(const PaneCapture& capture, int originRow = 1, int originColumn = 1);
+
+// A shell command that runs program between two records of the terminal's modes and its
+// exit status, in the pane's working directory: files "before", "after", then "status".
+// The shell survives Ctrl-C and SIGTERM (they end only the program) and stays afterwards,
+// so that the pane keeps what the program left on it.
+std::string recordedRun(const std::string& program);
+
+}  // namespace tarnok::testing
