@@ -15,6 +15,7 @@
 
 #include "screen/terminal_keys.h"
 #include "screen/terminal_signals.h"
+#include "screen/terminal_sound.h"
 
 namespace tarnok {
 
@@ -62,6 +63,7 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(const TerminalOptions& op
 // leaves it untouched.
 bool TerminalBackend::start(const TerminalOptions& options, std::string& error) {
     output_ = options.output;
+    speaker_ = options.speaker;
     inputFd_ = fileno(options.input);
     outputFd_ = fileno(options.output);
     if (options.requireTerminal && (!isatty(inputFd_) || !isatty(outputFd_))) {
@@ -287,18 +289,34 @@ void TerminalBackend::seedRandom(int seed) {
     random_.seed(static_cast<std::uint32_t>(seed));
 }
 
-// The terminal's bell stands in for the speaker's 800 Hz beep.
+// The speaker's 800 Hz beep; without sound, the terminal's bell stands in, so that a refused
+// key is still noticed.
 void TerminalBackend::beep() {
+    if (playOnSpeaker(800, 4)) return;
     if (curses_ == nullptr) return;
     set_term(curses_);
     ::beep();
 }
 
-// No speaker: the tone's length passes in silence, as the game's timing expects.
+// On the speaker; without one, the tone's length passes in silence, as the game's timing
+// expects.
 void TerminalBackend::tone(int hz, int ticks) {
-    (void)hz;
-    if (ticks <= 0) return;
+    if (ticks <= 0 || playOnSpeaker(hz, ticks)) return;
     waitOnClock(std::chrono::microseconds(std::llround(ticks * 1e6 / 18.2)));
+}
+
+// The speaker takes the tone and the wait follows its playing, while blinking and signals are
+// looked after as in any pause. Once the program is asked to end, tones are dropped so that it
+// unwinds at once.
+bool TerminalBackend::playOnSpeaker(int hz, int ticks) {
+    if (speaker_ == nullptr || !speaker_->isOpen()) return false;
+    if (stopRequested()) return true;
+    speaker_->startTone(hz, ticks);
+    while (speaker_->busy() && !stopRequested()) {
+        keepAlive();
+        sleepUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 // What a crash handler writes to get the terminal back to normal: plain attributes, the

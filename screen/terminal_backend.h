@@ -15,12 +15,15 @@ struct screen;  // curses' SCREEN; only the terminal sources see inside it
 
 namespace tarnok {
 
+class Speaker;
+
 struct TerminalOptions {
     std::FILE* input = stdin;
     std::FILE* output = stdout;
     const char* terminalType = nullptr;  // nullptr: $TERM
     bool requireTerminal = true;         // refuse redirected input or output
     bool handleSignals = true;           // Ctrl-C, Ctrl-Z, SIGTERM, SIGHUP, resizes, crashes
+    Speaker* speaker = nullptr;          // sounds beep and tone when open; else bell and silence
 };
 
 // The game on a real terminal through curses: the visible page drawn centred with its
@@ -79,6 +82,8 @@ class TerminalBackend : public Backend {
     void readTerminalSize();
     void sleepUntil(std::chrono::steady_clock::time_point until);
     void waitOnClock(std::chrono::microseconds length);
+    // Plays a tone on the speaker, keeping the screen alive meanwhile; false without one.
+    bool playOnSpeaker(int hz, int ticks);
 
     // Drawing (terminal_render.cpp).
     void buildGlyphs();
@@ -127,6 +132,7 @@ class TerminalBackend : public Backend {
     std::mt19937 random_;
     bool numLock_ = true;
     bool inputLost_ = false;
+    Speaker* speaker_ = nullptr;
 };
 
 }  // namespace tarnok

@@ -2,65 +2,29 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "screen/terminal_sound.h"
+#include "tests/sound/disk_audio.h"
 
-// The speaker played into SDL's disk driver, which writes every sample the device takes to a
-// raw file (mono, 16-bit, native order, in real time), and that file read back.
+// The speaker played into SDL's disk driver and its file read back.
 
 namespace tarnok {
 namespace {
 
+using testing::Burst;
+using testing::findBursts;
+using testing::framesFor;
+using testing::measureHz;
+
 using Clock = std::chrono::steady_clock;
 
 constexpr double kTick = 1 / 18.2;  // seconds
-
-// Samples the speaker makes for a tone of so many ticks.
-std::int64_t framesFor(int ticks) {
-    return std::llround(ticks * Speaker::kRate * kTick);
-}
-
-// A stretch of sound between silences, as positions in the file.
-struct Burst {
-    std::size_t start;
-    std::size_t length;
-};
-
-std::vector<Burst> findBursts(const std::vector<std::int16_t>& samples) {
-    std::vector<Burst> bursts;
-    for (std::size_t i = 0; i < samples.size();) {
-        if (samples[i] == 0) {
-            ++i;
-            continue;
-        }
-        std::size_t j = i;
-        while (j < samples.size() && samples[j] != 0)
-            ++j;
-        bursts.push_back({i, j - i});
-        i = j;
-    }
-    return bursts;
-}
-
-// Frequency from the rising zero crossings between from and from + length.
-double measureHz(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t length) {
-    std::vector<std::size_t> rises;
-    for (std::size_t i = from + 1; i < from + length; ++i)
-        if (samples[i - 1] < 0 && samples[i] > 0) rises.push_back(i);
-    if (rises.size() < 2) return 0;
-    return static_cast<double>(rises.size() - 1) * Speaker::kRate /
-           static_cast<double>(rises.back() - rises.front());
-}
 
 // Lengths of the runs of equal sign in a burst, the first and last left out (they may be
 // cut short by the tone's start and end).
@@ -90,13 +54,7 @@ struct SpeakerTest : ::testing::Test {
     }
     ~SpeakerTest() override { std::remove(file.c_str()); }
 
-    std::vector<std::int16_t> recorded() const {
-        std::ifstream in(file, std::ios::binary);
-        std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
-        std::vector<std::int16_t> samples(bytes.size() / 2);
-        std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-        return samples;
-    }
+    std::vector<std::int16_t> recorded() const { return testing::readRawSamples(file); }
 };
 
 // Each sound is a square wave of exactly its length and pitch, starting on a rising half, and
