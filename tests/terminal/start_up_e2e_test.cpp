@@ -1,0 +1,178 @@
+// The real program in tmux from launch: the notice, the title and the setup prompts where a
+// player sees them, the first turn, and a whole short game with its ending.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <utility>
+
+#include "tests/terminal/tmux_game.h"
+#include "tests/terminal/tmux_pane.h"
+
+namespace tarnok::testing {
+namespace {
+
+using Place = std::pair<int, int>;
+
+struct StartUpEndToEnd : ::testing::Test {
+    TempDirectory directory;
+    std::unique_ptr<TmuxPane> pane;
+
+    void start() {
+        pane.reset();
+        for (const char* name : {"before", "after", "status"})
+            std::remove(directory.file(name).c_str());
+        TmuxPane::Options options;
+        options.directory = directory.path();
+        pane = std::make_unique<TmuxPane>(recordedRun(shellQuote(TARNOK_BINARY)), options);
+        ASSERT_TRUE(pane->started());
+    }
+    std::string file(const std::string& name) { return waitForFile(directory.file(name)); }
+    // Waits for a text and gives where it stands, {0, 0} when it did not come.
+    Place waitFor(const std::string& text, int seconds = 10) {
+        if (!pane->waitForText(text, std::chrono::seconds(seconds))) return {0, 0};
+        return pane->last().find(text);
+    }
+    void enter(const std::string& text) {
+        if (!text.empty()) pane->type(text);
+        pane->sendKeys({"Enter"});
+    }
+    // The row of the turn label, inside the board's frame.
+    std::string turnLabel() const { return pane->last().rowText(11); }
+
+    // From launch to the first turn of ANN and BOB playing to the given target.
+    void setUpTwoPlayers(const std::string& target) {
+        ASSERT_NE(Place(0, 0), waitFor("is free software")) << pane->last().dump();
+        pane->type("n");
+        ASSERT_NE(Place(0, 0), waitFor("to begin")) << pane->last().dump();
+        pane->type("t");
+        ASSERT_NE(Place(0, 0), waitFor("How many players?")) << pane->last().dump();
+        enter("2");
+        ASSERT_NE(Place(0, 0), waitFor("Name of player # 1: ")) << pane->last().dump();
+        enter("ann");
+        ASSERT_NE(Place(0, 0), waitFor("Name of player # 2: ")) << pane->last().dump();
+        enter("bob");
+        ASSERT_NE(Place(0, 0), waitFor("Enter the winning score:")) << pane->last().dump();
+        enter(target);
+        ASSERT_TRUE(pane->waitUntil([](const PaneCapture& c) { return showsBoard(c); }))
+            << pane->last().dump();
+    }
+
+    // Rolls until a roll scores, sets aside whatever scores, stands and so breaks a target
+    // of 1; a roll that scores nothing passes the turn to the other player, who tries next.
+    void breakTheMark() {
+        for (int attempt = 0; attempt < 12; ++attempt) {
+            ASSERT_TRUE(
+                pane->waitForQuiet(std::chrono::milliseconds(400), std::chrono::seconds(15)));
+            const std::string label = turnLabel();
+            ASSERT_NE(std::string::npos, label.find("'S TURN")) << pane->last().dump();
+            pane->type("r");
+            ASSERT_TRUE(
+                pane->waitForQuiet(std::chrono::milliseconds(600), std::chrono::seconds(20)));
+            if (turnLabel() != label) continue;  // nothing scored: the other player's turn
+            // Each digit sets aside its face when that scores and beeps otherwise.
+            for (const char* face : {"1", "5", "2", "3", "4", "6"})
+                pane->type(face);
+            pane->type("s");
+            ASSERT_NE(Place(0, 0), waitFor("HAS BROKEN THE", 15)) << pane->last().dump();
+            return;
+        }
+        FAIL() << "no roll scored in twelve tries";
+    }
+
+    // The other player's last turn stands with nothing, which ends the game.
+    void playTheLastTurn() {
+        pane->type("k");
+        ASSERT_TRUE(pane->waitUntil([](const PaneCapture& c) {
+            return c.rowText(11).find("'S LAST TURN") != std::string::npos;
+        })) << pane->last().dump();
+        ASSERT_TRUE(pane->waitForQuiet(std::chrono::milliseconds(300)));
+        pane->type("s");
+        ASSERT_NE(Place(0, 0), waitFor("(Yes/No)")) << pane->last().dump();
+        pane->type("y");
+        ASSERT_NE(Place(0, 0), waitFor("WINS THE GAME WITH", 15)) << pane->last().dump();
+    }
+};
+
+// Everything at its place and in its colours, from the notice to the first turn's board.
+TEST_F(StartUpEndToEnd, LaunchLeadsThroughNoticeTitleAndSetupToTheFirstTurn) {
+    start();
+    ASSERT_EQ(Place(6, 11), waitFor("TARNOK is free software")) << pane->last().dump();
+    const PaneCapture notice = pane->last();
+    EXPECT_EQ("\u2552", notice.at(5, 8).glyph);
+    EXPECT_EQ("\u255b", notice.at(20, 73).glyph);
+    EXPECT_EQ("\u2502", notice.at(12, 27).glyph);
+    EXPECT_EQ(15, notice.at(6, 11).fg);
+    EXPECT_EQ(7, notice.at(6, 18).fg);
+    EXPECT_EQ(Place(22, 28), notice.find("Press any key to continue."));
+
+    pane->type("n");
+    ASSERT_EQ(Place(5, 36), waitFor("to begin")) << pane->last().dump();
+    EXPECT_EQ(Place(4, 34), pane->last().find("Press any key"));
+    // The letters come in shades; the first cell of the tall T is in its top left corner.
+    ASSERT_TRUE(pane->waitUntil([](const PaneCapture& c) {
+        const std::string& g = c.at(6, 7).glyph;
+        return g == "\u2591" || g == "\u2592" || g == "\u2593";
+    })) << pane->last().dump();
+    pane->type("t");
+    ASSERT_EQ(Place(18, 45), waitFor("Bram Quillfen")) << pane->last().dump();
+    EXPECT_EQ(15, pane->last().at(18, 45).fg);
+    EXPECT_EQ(Place(18, 25), pane->last().find("Game and program by"));
+
+    ASSERT_EQ(Place(12, 24), waitFor("How many players?  (1 - 99): [")) << pane->last().dump();
+    enter("3");
+    ASSERT_EQ(Place(12, 15), waitFor("Name of player # 1: [")) << pane->last().dump();
+    enter("ann lee");  // stored in capitals
+    ASSERT_EQ(Place(12, 15), waitFor("Name of player # 2: [")) << pane->last().dump();
+    enter("");
+    ASSERT_EQ(Place(12, 15), waitFor("Name of player # 3: [")) << pane->last().dump();
+    enter("cy");
+    ASSERT_EQ(Place(12, 25), waitFor("Enter the winning score: [")) << pane->last().dump();
+    EXPECT_EQ(Place(13, 30), pane->last().find("(10,000 is suggested)"));
+    enter("250");
+
+    ASSERT_TRUE(pane->waitUntil([](const PaneCapture& c) {
+        return showsBoard(c) && c.rowText(11).find("ANN LEE'S TURN") != std::string::npos;
+    })) << pane->last().dump();
+    EXPECT_NE(std::string::npos, pane->last().rowText(22).find("250"));
+    endFromBoard(*pane);
+    EXPECT_EQ("0\n", file("status"));
+}
+
+// After a finished game any key starts over from the notice, all names gone; Esc ends the
+// program with the winner screen left on the terminal.
+TEST_F(StartUpEndToEnd, AFinishedGameStartsOverOrEndsOnTheWinnerScreen) {
+    for (const bool playAgain : {true, false}) {
+        SCOPED_TRACE(playAgain);
+        start();
+        setUpTwoPlayers("1");
+        if (HasFatalFailure()) return;
+        breakTheMark();
+        if (HasFatalFailure()) return;
+        playTheLastTurn();
+        if (HasFatalFailure()) return;
+        if (playAgain) {
+            pane->type("x");
+            ASSERT_NE(Place(0, 0), waitFor("is free software")) << pane->last().dump();
+            pane->type("n");
+            ASSERT_NE(Place(0, 0), waitFor("to begin")) << pane->last().dump();
+            pane->type("t");
+            ASSERT_EQ(Place(12, 24), waitFor("How many players?  (1 - 99): [  ]"))
+                << pane->last().dump();
+            pane->sendKeys({"Escape"});
+            ASSERT_NE(Place(0, 0), waitFor("CHOOSE ONE:")) << pane->last().dump();
+            pane->type("1");
+            EXPECT_EQ("0\n", file("status"));
+            EXPECT_FALSE(pane->capture().contains("How many players?"));
+        } else {
+            pane->sendKeys({"Escape"});
+            EXPECT_EQ("0\n", file("status"));
+            const PaneCapture after = pane->capture();
+            EXPECT_TRUE(after.contains("WINS THE GAME WITH")) << after.dump();
+            EXPECT_TRUE(after.contains("Press any key to play again")) << after.dump();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tarnok::testing
