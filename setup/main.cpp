@@ -28,6 +28,9 @@ int main() {
     tarnok::Session session(screen);
     const tarnok::ProgramEnd end = tarnok::runProgram(session);
     speaker.close();  // before a stop signal ends the process below
+    // A page that is to stay may not have been shown yet: the failure report is drawn
+    // after its beep, and no wait follows it.
+    terminal->present(screen);
     terminal->shutdown(end.screen == tarnok::ScreenAtExit::Keep);
     // Ended by Ctrl-C, SIGTERM or SIGHUP: now that the terminal is back, die of that signal,
     // so that a shell or script running the game knows it was interrupted.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <utility>
 
@@ -172,6 +173,24 @@ TEST_F(StartUpEndToEnd, AFinishedGameStartsOverOrEndsOnTheWinnerScreen) {
             EXPECT_TRUE(after.contains("Press any key to play again")) << after.dump();
         }
     }
+}
+
+// A failure ends the program with its report left on the terminal: here a saved game cut
+// short, loaded from the title.
+TEST_F(StartUpEndToEnd, AFailureReportStaysOnTheTerminal) {
+    std::ofstream(directory.file("TARNOK5.DTA"), std::ios::binary) << "2\r\n\"ANN\",100\r\n\x1a";
+    start();
+    ASSERT_NE(Place(0, 0), waitFor("is free software")) << pane->last().dump();
+    pane->type("n");
+    ASSERT_NE(Place(0, 0), waitFor("to begin")) << pane->last().dump();
+    pane->sendKeys({"Escape"});
+    ASSERT_NE(Place(0, 0), waitFor("CHOOSE ONE:")) << pane->last().dump();
+    pane->type("3");
+    ASSERT_NE(Place(0, 0), waitFor("Enter game number")) << pane->last().dump();
+    enter("5");
+    EXPECT_EQ("1\n", file("status"));
+    const PaneCapture after = pane->capture();
+    EXPECT_EQ(Place(1, 1), after.find("Error  62  in line  21 ")) << after.dump();
 }
 
 }  // namespace
