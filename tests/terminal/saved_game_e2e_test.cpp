@@ -1,0 +1,110 @@
+// A game saved at a turn prompt in the built program, the program starting over, and the
+// game loaded at the new title: the same board comes back and the file is gone.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "tests/terminal/tmux_game.h"
+#include "tests/terminal/tmux_pane.h"
+
+namespace tarnok::testing {
+namespace {
+
+constexpr auto kStep = std::chrono::seconds(15);
+
+// The screen as a player compares it: glyphs and colours of every cell, except that the
+// three block glyphs count as one. A 2 and a 3 each have two pictures, chosen at every roll
+// and not saved, so a loaded game may draw their pips on the other diagonal.
+std::vector<std::string> boardLook(const PaneCapture& c) {
+    std::vector<std::string> rows;
+    for (int row = 1; row <= 25; ++row) {
+        std::string line;
+        for (int column = 1; column <= 80; ++column) {
+            const PaneCell& cell = c.at(row, column);
+            const bool block =
+                cell.glyph == "\u2588" || cell.glyph == "\u2580" || cell.glyph == "\u2584";
+            line += (block ? std::string("#") : cell.glyph) + "/" + std::to_string(cell.fg) + "/" +
+                    std::to_string(cell.bg) + " ";
+        }
+        rows.push_back(line);
+    }
+    return rows;
+}
+
+bool fileExists(const std::string& path) {
+    return access(path.c_str(), F_OK) == 0;
+}
+
+struct SavedGameEndToEnd : ::testing::Test {
+    TempDirectory directory;
+    std::unique_ptr<TmuxPane> pane;
+
+    void SetUp() override {
+        TmuxPane::Options options;
+        options.directory = directory.path();
+        pane = std::make_unique<TmuxPane>(recordedRun(shellQuote(TARNOK_BINARY)), options);
+        ASSERT_TRUE(pane->started());
+    }
+    // Esc until the menu shows: a pause that a key cuts short may swallow one.
+    bool openMenu() {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            pane->sendKeys({"Escape"});
+            if (pane->waitForText("CHOOSE ONE:", kStep)) return true;
+        }
+        return false;
+    }
+    bool enterGameNumber(const std::string& number) {
+        if (!pane->waitForText("Enter game number (1 - 99):", kStep)) return false;
+        pane->type(number);
+        pane->sendKeys({"Enter"});
+        return true;
+    }
+};
+
+TEST_F(SavedGameEndToEnd, SaveAtATurnPromptAndLoadAfterTheRestartGiveTheSameBoard) {
+    ASSERT_TRUE(reachBoard(*pane)) << pane->last().dump();
+    // Every face in turn: the scoring dice of the roll go to the set-aside area, the other
+    // keys only beep.
+    for (const char* face : {"1", "5", "2", "3", "4", "6"}) {
+        pane->type(face);
+        pane->waitForQuiet(std::chrono::milliseconds(300));
+    }
+    ASSERT_TRUE(pane->waitForQuiet(std::chrono::milliseconds(700)));
+    const PaneCapture before = pane->last();
+
+    ASSERT_TRUE(openMenu()) << pane->last().dump();
+    pane->type("2");
+    ASSERT_TRUE(enterGameNumber("07")) << pane->last().dump();
+    // The program starts over at its notice, the file written.
+    ASSERT_TRUE(pane->waitForText("is free software", kStep)) << pane->last().dump();
+    const std::string saved = directory.file("TARNOK7.DTA");
+    ASSERT_TRUE(fileExists(saved));
+    std::ifstream in(saved, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ("2\r\n\"ANN\",", bytes.substr(0, 9));
+    EXPECT_EQ('\x1A', bytes.back());
+
+    // Past the notice; Esc on the title opens the menu, where the game is loaded.
+    pane->type("x");
+    ASSERT_TRUE(pane->waitUntil(
+        [](const PaneCapture& c) { return !c.contains("is free software"); }, kStep));
+    ASSERT_TRUE(openMenu()) << pane->last().dump();
+    pane->type("3");
+    ASSERT_TRUE(enterGameNumber("7")) << pane->last().dump();
+    ASSERT_TRUE(pane->waitUntil([](const PaneCapture& c) { return showsBoard(c); }, kStep))
+        << pane->last().dump();
+    ASSERT_TRUE(pane->waitForQuiet(std::chrono::milliseconds(700)));
+    const PaneCapture after = pane->last();
+
+    EXPECT_EQ(boardLook(before), boardLook(after)) << before.dump() << "\n" << after.dump();
+    EXPECT_TRUE(after.contains("THIS TURN:"));
+    EXPECT_FALSE(fileExists(saved)) << "a loaded game's file is deleted";
+
+    endFromBoard(*pane);
+    EXPECT_EQ("0\n", waitForFile(directory.file("status")));
+}
+
+}  // namespace
+}  // namespace tarnok::testing
