@@ -26,28 +26,11 @@ constexpr int kEscapeDelayMs = 25;
 // How long a poll that finds no key waits for one.
 constexpr int kPollWaitMs = 1;
 
-// A terminfo string without its padding marks, or "" when the terminal lacks it.
+// A terminfo string, or "" when the terminal lacks it.
 std::string capability(const char* name) {
     const char* value = tigetstr(name);
     if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-    std::string text;
-    for (const char* p = value; *p; ++p) {
-        if (p[0] == '$' && p[1] == '<') {
-            while (*p && *p != '>')
-                ++p;
-            if (!*p) break;
-            continue;
-        }
-        text += *p;
-    }
-    return text;
-}
-
-// DECSCUSR with one parameter through the terminal's own Ss string.
-std::string cursorStyle(const std::string& format, int style) {
-    if (format.empty()) return {};
-    const char* text = tiparm(format.c_str(), style);
-    return text ? text : "";
+    return value;
 }
 
 }  // namespace
@@ -107,17 +90,12 @@ bool TerminalBackend::start(const TerminalOptions& options, std::string& error) 
     if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscapeDelayMs);
     defineExtraKeySequences();
 
-    const std::string styleFormat = capability("Ss");
-    underlineCursor_ = cursorStyle(styleFormat, 3);  // blinking underline
-    blockCursor_ = cursorStyle(styleFormat, 1);      // blinking block
-    cursorShapeReset_ = capability("Se");
     alternateScreen_ = !capability("smcup").empty();
-
-    buildGlyphs();
-    buildColors();
-    curs_set(0);
-    shownCursorState_ = 0;
-    leaveok(stdscr, TRUE);
+    // Curses clears the screen once and is never asked to draw again: the writer sends the
+    // frames itself. An untouched curses window keeps key reads from redrawing.
+    wrefresh(stdscr);
+    writer_.load();
+    glyphs_ = buildTerminalGlyphs(writer_);
     readTerminalSize();
     if (handleSignals_)
         catchCrashSignals(outputFd_, resetSequence(), haveModes ? &savedModes : nullptr);
@@ -131,19 +109,15 @@ TerminalBackend::~TerminalBackend() {
 int TerminalBackend::shutdown(bool keepScreen) {
     if (curses_ == nullptr) return handleSignals_ ? stopSignal() : 0;
     set_term(curses_);
-    if (cursorShapeChanged_) writeRaw(cursorShapeReset_);
     if (!alternateScreen_) {
-        // The frame is drawn on the terminal's only screen: wipe it, or leave it and park
-        // the cursor below it.
-        if (keepScreen) {
-            leaveok(stdscr, FALSE);
-            wmove(stdscr, std::min(LINES - 1, originRow_ + kRows - 1), 0);
-        } else {
-            wbkgd(stdscr, ' ');
-            werase(stdscr);
-        }
-        wrefresh(stdscr);
+        // The frame is drawn on the terminal's only screen: wipe it, or leave it and put the
+        // cursor below it.
+        if (keepScreen)
+            writer_.moveTo(std::min(terminalRows_ - 1, originRow_ + kRows), 0);
+        else
+            writer_.clearPlain();
     }
+    writeReset();
     endwin();
     // Leaving the alternate screen takes the page with it, so its text is printed again on
     // the terminal's normal screen.
@@ -195,47 +169,68 @@ void TerminalBackend::keepAlive() {
 
 // Ctrl-Z: give the terminal back to the shell, stop, and take it again on `fg`.
 void TerminalBackend::suspendToShell() {
-    if (cursorShapeChanged_) writeRaw(cursorShapeReset_);
+    writeReset();
     endwin();
     suspendProcess();
     takeResumed();
     resumeAfterSuspend();
 }
 
-// After a stop the terminal may show anything and may have another size: read the size
-// and repaint every cell.
+// After a stop the terminal may show anything and may have another size: take it back
+// (a refresh is how curses leaves its ended state), read the size and repaint every cell.
 void TerminalBackend::resumeAfterSuspend() {
+    wrefresh(stdscr);
     reset_prog_mode();
+    writer_.restart();
     readTerminalSize();
 }
 
+// The terminal's own idea of its size; curses' when it has none (not a terminal).
 void TerminalBackend::readTerminalSize() {
     winsize size{};
-    if (ioctl(outputFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
-        resize_term(size.ws_row, size.ws_col);
     terminalRows_ = LINES;
     terminalColumns_ = COLS;
-    tooSmall_ = LINES < kRows || COLS < kColumns;
-    originRow_ = tooSmall_ ? 0 : (LINES - kRows) / 2;
-    originColumn_ = tooSmall_ ? 0 : (COLS - kColumns) / 2;
-    werase(stdscr);
-    clearok(curscr, TRUE);
+    if (ioctl(outputFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        terminalRows_ = size.ws_row;
+        terminalColumns_ = size.ws_col;
+    }
+    writer_.setSize(terminalRows_, terminalColumns_);
+    tooSmall_ = terminalRows_ < kRows || terminalColumns_ < kColumns;
+    originRow_ = tooSmall_ ? 0 : (terminalRows_ - kRows) / 2;
+    originColumn_ = tooSmall_ ? 0 : (terminalColumns_ - kColumns) / 2;
     shownValid_ = false;
     requestShown_ = false;
     shownCursorState_ = -1;
 }
 
+// Plain attributes, the cursor in its own shape: before the shell gets the terminal.
+void TerminalBackend::writeReset() {
+    writer_.reset();
+    writer_.flush(outputFd_);
+}
+
 std::string TerminalBackend::pollKey() {
     keepAlive();
     if (curses_ == nullptr || inputLost_) return {};
+    // Waiting here costs one system call, where curses' own wait costs more; but after a
+    // key, curses may still hold the rest of what it read, so it is asked first.
+    // A closed terminal answers every wait at once with nothing to read; seen as gone, it
+    // cannot make the game's waits spin.
+    bool hungUp = false;
+    if (!cursesMayHoldKeys_) {
+        pollfd input{inputFd_, POLLIN, 0};
+        if (::poll(&input, 1, kPollWaitMs) <= 0) return {};
+        hungUp = (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+        if (!(input.revents & POLLIN)) {
+            inputLost_ = hungUp;
+            return {};
+        }
+    }
     wint_t value = 0;
     const int got = wget_wch(stdscr, &value);
+    cursesMayHoldKeys_ = got != ERR;
     if (got == ERR) {
-        // No key within the wait, or no keyboard any more: a closed terminal polls as
-        // ready at once, and would make every wait spin.
-        pollfd input{inputFd_, POLLIN, 0};
-        if (::poll(&input, 1, 0) == 1 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)))
-            inputLost_ = true;
+        inputLost_ = hungUp;
         return {};
     }
     if (got == KEY_CODE_YES && value == KEY_RESIZE) {
@@ -322,13 +317,7 @@ bool TerminalBackend::playOnSpeaker(int hz, int ticks) {
 // What a crash handler writes to get the terminal back to normal: plain attributes, the
 // cursor shown in its own shape, the keypad in its usual mode, the normal screen.
 std::string TerminalBackend::resetSequence() const {
-    std::string reset;
-    for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) {
-        reset += capability(name);
-    }
-    reset += cursorShapeReset_;
-    reset += "\r\n";
-    return reset;
+    return writer_.resetSequence() + capability("rmkx") + capability("rmcup") + "\r\n";
 }
 
 bool TerminalBackend::stopRequested() const {

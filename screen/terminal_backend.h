@@ -9,6 +9,8 @@
 #include <string>
 
 #include "screen/backend.h"
+#include "screen/terminal_glyphs.h"
+#include "screen/terminal_output.h"
 #include "screen/text_screen.h"
 
 struct screen;  // curses' SCREEN; only the terminal sources see inside it
@@ -55,13 +57,6 @@ class TerminalBackend : public Backend {
     bool stopRequested() const override;
 
   private:
-    // How one code page 437 code is put on this terminal.
-    struct Glyph {
-        wchar_t wide = 0;       // the Unicode glyph, when the locale can show it
-        unsigned narrow = ' ';  // else a line-drawing character or an ASCII stand-in
-        bool reversed = false;  // shown as a blank in reverse video (a full block)
-        char plain = ' ';       // ASCII stand-in for text printed after curses ends
-    };
     // What the terminal is asked to show.
     struct Frame {
         Page page{};
@@ -70,7 +65,6 @@ class TerminalBackend : public Backend {
         bool cursorVisible = false;
         bool tallCursor = false;
     };
-    enum class ColorMode { None, Eight, Sixteen };
 
     TerminalBackend() = default;
     bool start(const TerminalOptions& options, std::string& error);
@@ -84,19 +78,17 @@ class TerminalBackend : public Backend {
     void waitOnClock(std::chrono::microseconds length);
     // Plays a tone on the speaker, keeping the screen alive meanwhile; false without one.
     bool playOnSpeaker(int hz, int ticks);
+    std::string resetSequence() const;
+    void writeReset();
 
     // Drawing (terminal_render.cpp).
-    void buildGlyphs();
-    void buildColors();
     void render();
+    void repaintAll();
     void drawCell(int row, int column, Cell cell);
     void drawResizeRequest();
-    void showCursor();
-    void writeRaw(const std::string& bytes);
     bool blinkOnNow() const;
     std::chrono::steady_clock::time_point nextBlinkChange() const;
     std::string pageAsText(const Page& page) const;
-    std::string resetSequence() const;
 
     struct screen* curses_ = nullptr;
     std::FILE* output_ = nullptr;
@@ -104,18 +96,14 @@ class TerminalBackend : public Backend {
     int outputFd_ = -1;
     bool handleSignals_ = false;
     bool alternateScreen_ = false;  // the terminal switches to a screen of its own for us
-    std::string underlineCursor_;   // DECSCUSR through terminfo Ss, when the terminal has it
-    std::string blockCursor_;
-    std::string cursorShapeReset_;  // Se: the terminal's own shape
-    bool cursorShapeChanged_ = false;
 
-    std::array<Glyph, 256> glyphs_{};
-    ColorMode colorMode_ = ColorMode::None;
+    TerminalWriter writer_;
+    std::array<TerminalGlyph, 256> glyphs_{};
 
     Frame wanted_;  // what the game last presented
     bool wantedBlinks_ = false;
     bool wantedChanged_ = true;
-    Page shown_{};  // what the terminal shows, blink phase applied
+    Page shown_{};  // what the terminal shows: blink phase applied, blanks alike
     bool shownValid_ = false;
     bool shownBlinkOn_ = true;
     int shownCursorState_ = -1;  // 0 hidden, 1 underline, 2 tall block, -1 unknown
@@ -132,6 +120,7 @@ class TerminalBackend : public Backend {
     std::mt19937 random_;
     bool numLock_ = true;
     bool inputLost_ = false;
+    bool cursesMayHoldKeys_ = false;  // the last read gave a key; more may be read ahead
     Speaker* speaker_ = nullptr;
 };
 

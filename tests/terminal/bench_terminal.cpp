@@ -9,6 +9,8 @@
 #include <chrono>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -24,29 +26,41 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 std::atomic<long> bytesRead{0};
+std::mutex seenLock;
+std::string seen;  // the bytes since the last drain, shown with TARNOK_BENCH_SHOW=1
 
-// Bytes of the shortest absolute cursor move to a 1-based cell: ESC [ row ; col H.
-long cursorMoveBytes(int row, int column) {
-    return 4 + static_cast<long>(std::to_string(row).size() + std::to_string(column).size());
+std::size_t digits(int n) {
+    return std::to_string(n).size();
 }
 
-// What the changed cells need at the least: for every run of changed cells in a row, one
-// cursor move, then the glyphs' UTF-8 bytes. (Colours are left out: a die keeps its colour.)
+// What the changed cells need at the least on an ANSI terminal: each run of changed cells
+// in a row is reached by the shorter of ESC [ row ; col H and, along the row, ESC [ n C;
+// each change of foreground costs ESC [ 3x m (5 bytes; the background is black throughout),
+// the first included; then the glyphs' UTF-8 bytes.
 long minimalBytes(const Page& before, const Page& after, int* cells) {
     long bytes = 0;
     *cells = 0;
+    int foreground = -1;
+    int lastRow = -1;
+    int lastColumn = -1;  // the cursor after the last changed cell written
     for (int r = 0; r < kRows; ++r) {
-        bool inRun = false;
         for (int c = 0; c < kColumns; ++c) {
             const Cell& a = before[r][c];
             const Cell& b = after[r][c];
-            const bool changed = a.code != b.code || a.attr != b.attr;
-            if (changed) {
-                if (!inRun) bytes += cursorMoveBytes(r + 1, c + 1);
-                bytes += static_cast<long>(std::string(cp437ToUtf8(b.code)).size());
-                ++*cells;
+            if (a.code == b.code && a.attr == b.attr) continue;
+            if (r != lastRow || c != lastColumn) {
+                const long cup = 4 + static_cast<long>(digits(r + 1) + digits(c + 1));
+                const long cuf = 3 + static_cast<long>(digits(c - lastColumn));
+                bytes += r == lastRow && c > lastColumn ? std::min(cup, cuf) : cup;
             }
-            inRun = changed;
+            if (attrForeground(b.attr) != foreground) {
+                bytes += 5;
+                foreground = attrForeground(b.attr);
+            }
+            bytes += static_cast<long>(std::string(cp437ToUtf8(b.code)).size());
+            ++*cells;
+            lastRow = r;
+            lastColumn = c + 1;
         }
     }
     return bytes;
@@ -59,6 +73,14 @@ long drained() {
         last = bytesRead.load();
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
+    const std::lock_guard<std::mutex> hold(seenLock);
+    if (std::getenv("TARNOK_BENCH_SHOW")) {
+        std::string shown;
+        for (unsigned char c : seen)
+            shown += c == 27 ? std::string("\\e") : std::string(1, static_cast<char>(c));
+        std::printf("  bytes: %s\n", shown.c_str());
+    }
+    seen.clear();
     return bytesRead.exchange(0);
 }
 
@@ -85,6 +107,8 @@ int main() {
             const ssize_t n = read(master, buffer, sizeof buffer);
             if (n <= 0) return;
             bytesRead += n;
+            const std::lock_guard<std::mutex> hold(seenLock);
+            seen.append(buffer, static_cast<std::size_t>(n));
         }
     });
     reader.detach();

@@ -43,6 +43,10 @@ class PipedTerminal {
     TerminalBackend* backend() { return backend_.get(); }
     const std::string& error() const { return error_; }
 
+    void closeKeyboard() {
+        close(writeFd_);
+        writeFd_ = -1;
+    }
     // Writes the bytes as if they were typed.
     bool type(const std::string& bytes) {
         return write(writeFd_, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
@@ -131,6 +135,20 @@ TEST(TerminalKeys, LoneEscArrivesWithinTheEscDelay) {
         key = terminal.backend()->pollKey();
     EXPECT_EQ(kKeyEsc, key);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+}
+
+// A keyboard that has gone (the terminal closed) must end the game's key waits, not leave
+// them polling an input that answers at once forever.
+TEST(TerminalKeys, ClosedKeyboardAsksTheGameToStop) {
+    PipedTerminal terminal;
+    ASSERT_NE(nullptr, terminal.backend()) << terminal.error();
+    ASSERT_TRUE(terminal.type("a"));
+    terminal.closeKeyboard();
+    EXPECT_EQ("a", terminal.backend()->pollKey());  // what was typed still comes
+    EXPECT_FALSE(terminal.backend()->stopRequested());
+    for (int i = 0; i < 10 && !terminal.backend()->stopRequested(); ++i)
+        EXPECT_EQ("", terminal.backend()->pollKey());
+    EXPECT_TRUE(terminal.backend()->stopRequested());
 }
 
 }  // namespace

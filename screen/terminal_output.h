@@ -1,0 +1,86 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace tarnok {
+
+// How one cell is to look: its PC colours and the attributes the terminal needs for them.
+struct TerminalStyle {
+    int foreground = 7;        // 0-15
+    int background = 0;        // 0-7
+    bool reverse = false;      // a full block drawn as a reversed blank
+    bool lineDrawing = false;  // the glyph is in the terminal's line-drawing character set
+    bool operator==(const TerminalStyle&) const = default;
+};
+
+// Writes to the terminal through its terminfo strings and remembers where its cursor is and
+// which attributes and character set it has on, so that every change costs few bytes.
+// Everything goes into one buffer that flush() writes at once.
+class TerminalWriter {
+  public:
+    // Reads the capabilities of the terminal that curses has set up.
+    void load();
+    void setSize(int rows, int columns);
+
+    bool hasColors() const { return colors_; }
+    bool hasSixteenColors() const { return sixteen_; }
+    // The terminal's character for a VT100 line-drawing letter ('q' for a horizontal line),
+    // or 0 when it has none.
+    char lineDrawing(char letter) const;
+    // Whether the bottom right cell can be written without scrolling the screen.
+    bool lastCellWritable() const { return lastCellWritable_; }
+
+    // Sends again what load() set up (line drawing, margins), once the shell has had the
+    // terminal, and forgets what it knew of its state.
+    void restart();
+
+    // Rows and columns of the terminal, 0-based.
+    void moveTo(int row, int column);
+    // Bytes that moveTo would send.
+    std::size_t moveCost(int row, int column) const;
+    void setStyle(const TerminalStyle& style);
+    const TerminalStyle& style() const { return style_; }
+    bool styleKnown() const { return styleKnown_; }
+    // One cell's bytes at the cursor, which moves on.
+    void put(const std::string& glyph);
+    // Blanks the whole terminal. True when the blanks are black (the terminal fills with
+    // the current background); false when they still have to be painted.
+    bool clearAll();
+    // 0 hidden, 1 underline, 2 tall block.
+    void setCursor(int state);
+    // Plain attributes and an empty screen in the terminal's own colours.
+    void clearPlain();
+    // What puts the attributes, character set, margins and cursor back to normal.
+    std::string resetSequence() const;
+    // Sends it; the terminal's state is unknown afterwards.
+    void reset();
+
+    void flush(int fd);
+    std::size_t pendingBytes() const { return out_.size(); }
+
+  private:
+    std::string cup_, cuf_, sgr0_, bold_, rev_, smacs_, rmacs_, clear_;
+    std::string civis_, cnorm_, cvvis_, underlineCursor_, blockCursor_, se_, smam_;
+    std::string setUp_;  // line drawing enabled, automatic margins off
+    std::array<std::string, 16> foregrounds_;
+    std::array<std::string, 8> backgrounds_;
+    std::array<char, 128> lineDrawing_{};
+    bool colors_ = false;
+    bool sixteen_ = false;
+    bool backgroundErase_ = false;
+    bool lastCellWritable_ = true;
+    bool sgr0EndsLineDrawing_ = false;
+    int rows_ = 25;
+    int columns_ = 80;
+
+    int row_ = -1;  // where the terminal's cursor is; -1 unknown
+    int column_ = -1;
+    TerminalStyle style_;
+    bool styleKnown_ = false;
+    bool boldOn_ = false;
+    int cursorState_ = -1;  // -1 unknown
+    std::string out_;
+};
+
+}  // namespace tarnok
