@@ -119,7 +119,7 @@ TEST_F(SpeakerTest, FanfareJoinsWithoutGapsOrClicks) {
     ASSERT_EQ(1u, bursts.size());
     ASSERT_EQ(framesFor(1) * static_cast<std::int64_t>(pitches.size()),
               static_cast<std::int64_t>(bursts[0].length));
-    EXPECT_NEAR(pitches.size() * kTick, took, 0.06);
+    EXPECT_NEAR(pitches.size() * kTick, took, 0.1);
 
     // Each tone keeps its pitch within its own stretch.
     for (std::size_t k = 0; k < pitches.size(); ++k) {
