@@ -55,13 +55,16 @@ bool reachBoard(TmuxPane& pane, int originRow, int originColumn) {
     if (!pane.waitUntil(
             [&](const PaneCapture& c) { return showsBoard(c, originRow, originColumn); }))
         return false;
-    // Roll. A roll that scores nothing passes the turn and clears the dice away; then the
-    // next player rolls.
+    // Roll, and let the dice settle. A roll that scores nothing flashes its banner, passes
+    // the turn and clears the dice away; then the next player rolls. Another R while a
+    // scoring roll stands would be refused with a beep, so it is only pressed once the dice
+    // have gone.
+    const auto rolled = [&](const PaneCapture& c) { return showsRoll(c, originRow, originColumn); };
     for (int attempt = 0; attempt < 5; ++attempt) {
         pane.type("r");
-        if (pane.waitForQuiet(std::chrono::milliseconds(500)) &&
-            showsRoll(pane.last(), originRow, originColumn))
-            return true;
+        if (!pane.waitUntil(rolled)) return false;
+        if (!pane.waitForQuiet(std::chrono::milliseconds(500))) return false;
+        if (rolled(pane.last())) return true;
     }
     return false;
 }
