@@ -141,13 +141,19 @@ int main() {
     Page before = s.pages[0];
     drawBoard(s, g);
     drawTurnLabel(s, g);
-    for (int i = 1; i <= 6; ++i)
-        drawDie(s, i, i % 3, rollColumn(11, i));
     int cells = 0;
     long need = minimalBytes(before, s.pages[0], &cells);
     terminal->present(s);
-    std::printf("full board with six dice: %ld bytes (%d cells changed, %ld needed)\n", drained(),
+    std::printf("board with its turn label: %ld bytes (%d cells changed, %ld needed)\n", drained(),
                 cells, need);
+
+    before = s.pages[0];
+    for (int i = 1; i <= 6; ++i)
+        drawDie(s, i, i % 3, rollColumn(11, i));
+    need = minimalBytes(before, s.pages[0], &cells);
+    terminal->present(s);
+    std::printf("a roll of six dice: %ld bytes (%d cells changed, %ld needed)\n", drained(), cells,
+                need);
 
     before = s.pages[0];
     drawDie(s, 1, 3 % 3, rollColumn(11, 3));  // the 3 becomes a 1
@@ -165,6 +171,18 @@ int main() {
 
     terminal->present(s);
     std::printf("present with nothing changed: %ld bytes\n", drained());
+
+    moveCursor(s, 12, 50);
+    showCursor(s, true);
+    setCursorShape(s, 1, 8);
+    terminal->present(s);
+    std::printf("cursor shown as a tall block: %ld bytes\n", drained());
+    setCursorShape(s, 6, 7);
+    terminal->present(s);
+    std::printf("cursor made an underline: %ld bytes\n", drained());
+    showCursor(s, false);
+    terminal->present(s);
+    std::printf("cursor hidden: %ld bytes\n", drained());
 
     for (int steps : {2000, 2000, 100, 3000}) {
         const auto start = Clock::now();
