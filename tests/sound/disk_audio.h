@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/terminal_sound.h"
+#include "sound/speaker.h"
 
 // Reading back what the speaker played into SDL's disk driver, which writes every sample the
 // device takes to a raw file: mono, 16-bit, native order, silence as 0, in real time.

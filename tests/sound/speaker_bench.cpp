@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "screen/terminal_sound.h"
+#include "sound/speaker.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "screen/terminal_sound.h"
+#include "sound/speaker.h"
 #include "tests/sound/disk_audio.h"
 
 // The speaker played into SDL's disk driver and its file read back.

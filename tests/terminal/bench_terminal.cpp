@@ -17,7 +17,7 @@
 #include "game/game_state.h"
 #include "screen/board.h"
 #include "screen/cp437.h"
-#include "screen/terminal_backend.h"
+#include "frontends/terminal/terminal_backend.h"
 #include "screen/text_screen.h"
 
 using namespace tarnok;

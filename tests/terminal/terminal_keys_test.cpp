@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "screen/keys.h"
-#include "screen/terminal_backend.h"
+#include "frontends/terminal/terminal_backend.h"
 
 namespace tarnok {
 namespace {

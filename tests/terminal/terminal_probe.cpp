@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "screen/terminal_backend.h"
+#include "frontends/terminal/terminal_backend.h"
 #include "screen/text_screen.h"
 
 using namespace tarnok;

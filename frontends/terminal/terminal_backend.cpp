@@ -1,4 +1,4 @@
-#include "screen/terminal_backend.h"
+#include "frontends/terminal/terminal_backend.h"
 
 #include <curses.h>
 #include <poll.h>
@@ -13,9 +13,9 @@
 #include <cstring>
 #include <ctime>
 
-#include "screen/terminal_keys.h"
-#include "screen/terminal_signals.h"
-#include "screen/terminal_sound.h"
+#include "frontends/terminal/terminal_keys.h"
+#include "frontends/terminal/terminal_signals.h"
+#include "sound/speaker.h"
 
 namespace tarnok {
 

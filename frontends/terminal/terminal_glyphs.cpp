@@ -1,4 +1,4 @@
-#include "screen/terminal_glyphs.h"
+#include "frontends/terminal/terminal_glyphs.h"
 
 #include <climits>
 #include <cwchar>

@@ -1,4 +1,4 @@
-#include "screen/terminal_signals.h"
+#include "frontends/terminal/terminal_signals.h"
 
 #include <signal.h>
 #include <unistd.h>

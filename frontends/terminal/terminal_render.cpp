@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "screen/terminal_backend.h"
+#include "frontends/terminal/terminal_backend.h"
 
 namespace tarnok {
 

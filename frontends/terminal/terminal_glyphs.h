@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "screen/terminal_output.h"
+#include "frontends/terminal/terminal_output.h"
 
 namespace tarnok {
 

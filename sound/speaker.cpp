@@ -1,4 +1,4 @@
-#include "screen/terminal_sound.h"
+#include "sound/speaker.h"
 
 #include <SDL.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "screen/terminal_output.h"
+#include "frontends/terminal/terminal_output.h"
 
 #include <curses.h>
 #include <unistd.h>

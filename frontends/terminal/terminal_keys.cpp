@@ -1,4 +1,4 @@
-#include "screen/terminal_keys.h"
+#include "frontends/terminal/terminal_keys.h"
 
 #include <curses.h>
 

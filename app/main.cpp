@@ -4,9 +4,9 @@
 #include <string>
 
 #include "game/session.h"
-#include "screen/terminal_backend.h"
-#include "screen/terminal_signals.h"
-#include "screen/terminal_sound.h"
+#include "frontends/terminal/terminal_backend.h"
+#include "frontends/terminal/terminal_signals.h"
+#include "sound/speaker.h"
 #include "setup/program.h"
 
 int main() {

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "screen/backend.h"
-#include "screen/terminal_glyphs.h"
-#include "screen/terminal_output.h"
+#include "frontends/terminal/terminal_glyphs.h"
+#include "frontends/terminal/terminal_output.h"
 #include "screen/text_screen.h"
 
 struct screen;  // curses' SCREEN; only the terminal sources see inside it
