@@ -1,0 +1,114 @@
+#include "render/pixel_renderer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tarnok {
+
+namespace {
+
+using Frames = std::chrono::duration<std::int64_t, std::ratio<1, kFramesPerSecond>>;
+
+// Frame count at t, rounded down.
+std::int64_t frameAt(std::chrono::nanoseconds t) {
+    return std::chrono::floor<Frames>(t).count();
+}
+
+bool lineCode(std::uint8_t code) {
+    // The VGA repeats the eighth column into the ninth for the box-drawing range only, so
+    // that lines join; every other glyph gets a background column between letters.
+    return code >= 0xC0 && code <= 0xDF;
+}
+
+}  // namespace
+
+BlinkPhase blinkPhaseAt(std::chrono::nanoseconds sinceStart) {
+    const std::int64_t frame = frameAt(sinceStart);
+    return {(frame / kTextBlinkFrames) % 2 == 0, (frame / kCursorBlinkFrames) % 2 == 0};
+}
+
+std::chrono::nanoseconds nextBlinkChange(std::chrono::nanoseconds sinceStart) {
+    // Every text change falls on a cursor change, so the cursor's period alone decides.
+    const std::int64_t next = (frameAt(sinceStart) / kCursorBlinkFrames + 1) * kCursorBlinkFrames;
+    return std::chrono::ceil<std::chrono::nanoseconds>(Frames{next});
+}
+
+bool operator==(const Frame& a, const Frame& b) {
+    static_assert(sizeof(Cell) == 2, "cells compared as bytes");
+    return a.textBlinkOn == b.textBlinkOn && a.cursorShown == b.cursorShown &&
+           a.cursorRow == b.cursorRow && a.cursorColumn == b.cursorColumn &&
+           a.cursorTop == b.cursorTop && a.cursorBottom == b.cursorBottom &&
+           a.anyBlinking == b.anyBlinking &&
+           std::memcmp(a.page.data(), b.page.data(), sizeof(Page)) == 0;
+}
+
+bool cursorPixelRows(int firstScanLine, int lastScanLine, int& top, int& bottom) {
+    const int first = firstScanLine;
+    const int last = std::min(lastScanLine, 7);  // past the cell's last line: to its bottom
+    if (first < 0 || first > last) return false;
+    if (last == 7) {
+        // Down to the bottom line: the underline keeps its thickness there, as the BIOS keeps
+        // it on a taller cell; a taller shape grows with the cell.
+        bottom = kCellHeight - 1;
+        top = last - first < 2 ? bottom - (last - first) : 2 * first;
+    } else {
+        top = 2 * first;
+        bottom = 2 * last + 1;
+    }
+    return true;
+}
+
+Frame frameOf(const TextScreen& screen, BlinkPhase phase) {
+    Frame f;
+    f.page = screen.pages[screen.visiblePage & 1];
+    for (const auto& row : f.page)
+        for (const Cell& cell : row)
+            f.anyBlinking = f.anyBlinking || attrBlink(cell.attr);
+    f.textBlinkOn = !f.anyBlinking || phase.text;
+    int top = 0;
+    int bottom = -1;
+    if (screen.cursorVisible && phase.cursor && screen.row >= 1 && screen.row <= kRows &&
+        screen.column >= 1 && screen.column <= kColumns &&
+        cursorPixelRows(screen.cursorFirst, screen.cursorLast, top, bottom)) {
+        f.cursorShown = true;
+        f.cursorRow = screen.row;
+        f.cursorColumn = screen.column;
+        f.cursorTop = top;
+        f.cursorBottom = bottom;
+    }
+    return f;
+}
+
+void renderFrame(const Frame& frame, const VgaFont& font, std::span<std::uint8_t> rgba) {
+    if (rgba.size() < kImageBytes) return;
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            const Cell cell = frame.page[row][column];
+            const std::uint32_t fg = kVgaPalette[attrForeground(cell.attr)];
+            const std::uint32_t bg = kVgaPalette[attrBackground(cell.attr)];
+            const bool hidden = attrBlink(cell.attr) && !frame.textBlinkOn;
+            const bool cursorHere = frame.cursorShown && frame.cursorRow == row + 1 &&
+                                    frame.cursorColumn == column + 1;
+            for (int y = 0; y < kCellHeight; ++y) {
+                const std::uint8_t bits = hidden ? 0 : font.glyphs[cell.code][y];
+                // Nine columns: the glyph's eight, then the ninth.
+                unsigned line = (bits << 1) | (lineCode(cell.code) ? (bits & 1) : 0);
+                if (cursorHere && y >= frame.cursorTop && y <= frame.cursorBottom) line = 0x1FF;
+                std::uint8_t* out =
+                    rgba.data() +
+                    (static_cast<std::size_t>(row * kCellHeight + y) * kImageWidth +
+                     static_cast<std::size_t>(column) * kCellWidth) * 4;
+                for (int x = 0; x < kCellWidth; ++x) {
+                    const std::uint32_t c = (line >> (kCellWidth - 1 - x)) & 1 ? fg : bg;
+                    out[0] = static_cast<std::uint8_t>(c >> 16);
+                    out[1] = static_cast<std::uint8_t>(c >> 8);
+                    out[2] = static_cast<std::uint8_t>(c);
+                    out[3] = 0xFF;
+                    out += 4;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace tarnok
