@@ -42,9 +42,9 @@ class BenchBackend : public ScriptedBackend {
         setPollMicros(1000000);
         setIdleLimit(std::numeric_limits<std::int64_t>::max());
     }
-    std::string pollKey() override {
+    std::string waitKey(std::chrono::microseconds timeout) override {
         if (session_->game.finalRound) return " ";
-        return ScriptedBackend::pollKey();
+        return ScriptedBackend::waitKey(timeout);
     }
 
   private:
@@ -114,9 +114,9 @@ class PolicyBackend : public ScriptedBackend {
         setZeroPauses(true);
         setIdleLimit(std::numeric_limits<std::int64_t>::max());
     }
-    std::string pollKey() override {
+    std::string waitKey(std::chrono::microseconds timeout) override {
         if (keysLeft() == 0) queueKey(choose());
-        return ScriptedBackend::pollKey();
+        return ScriptedBackend::waitKey(timeout);
     }
     std::int64_t turns = 0;
 

@@ -38,7 +38,6 @@ struct Session {
     ComputerPlayer computer;
     FieldEditor editor;
     Failure failure;
-    int noticePolls = 0;
     int computerPause = 2000;  // pause steps before each step of the computer's turn
     std::string eventBanner = std::string(6, '\xAE') + "  TARNOK  " + std::string(6, '\xAF');
 };
@@ -50,7 +49,6 @@ inline void resetSession(Session& session) {
     session.computer = fresh.computer;
     session.editor = fresh.editor;
     session.failure = fresh.failure;
-    session.noticePolls = fresh.noticePolls;
     session.computerPause = fresh.computerPause;
     session.eventBanner = fresh.eventBanner;
 }

@@ -7,21 +7,40 @@ namespace tarnok {
 
 struct TextScreen;
 
+// A wait for a key with no time limit.
+constexpr std::chrono::microseconds kNoTimeLimit{-1};
+
 // The platform seam: everything the text screen needs from the outside world. The terminal
 // backend talks to a real terminal, speaker and clock; the scripted backend replays keys,
 // random numbers and time chosen by a test. Game code only ever sees TextScreen.
+//
+// Every wait is one call that sleeps: a backend never needs the game to call it again just
+// to keep the screen alive, and an idle game costs no processor time. The text screen calls
+// present() before every wait (waitKey, pause, beep, tone).
+//
+// Timed waits keep their proportions: a timed waitKey, pause or tone that starts within one
+// pause step (TextScreen::pauseStep of the screen last presented) of the end of the one
+// before counts its length from that end, not from now, so that the time spent drawing
+// between them does not add up. A program that fell further behind starts afresh from now,
+// and so does the first wait after a key.
 class Backend {
   public:
     virtual ~Backend() = default;
 
-    // Make the terminal show the visible page and the cursor. Called before every wait.
+    // Make the output show the visible page and the cursor. Called before every wait; the
+    // page does not change again until the wait returns.
     virtual void present(const TextScreen& screen) = 0;
-    // Next key as a key text, or "" when none is waiting. May wait about a millisecond.
-    virtual std::string pollKey() = 0;
-    // Let the given time pass (real or virtual) without reading keys.
+    // The next key as a key text, consumed. Sleeps until a key arrives, the timeout has
+    // passed (kNoTimeLimit: none) or the program is asked to stop; meanwhile it keeps the
+    // presented page alive itself (blinking, resizes, signals), waking only for that.
+    // Returns "" only when the time is up or stopRequested() is true. A zero timeout only
+    // looks for a key that is already waiting.
+    virtual std::string waitKey(std::chrono::microseconds timeout) = 0;
+    // Let the given time pass (real or virtual) without reading keys; keys typed meanwhile
+    // stay for the next waitKey.
     virtual void pause(std::chrono::microseconds length) = 0;
-    // Seconds field 0-59 of the time of day.
-    virtual int clockSeconds() = 0;
+    // Local time of day, to the microsecond (its seconds field is what the game shows).
+    virtual std::chrono::microseconds timeOfDay() = 0;
     // Uniform in [0, 1).
     virtual double random() = 0;
     virtual void seedRandom(int seed) = 0;
@@ -29,8 +48,8 @@ class Backend {
     // Blocks for the tone's length, as the speaker did.
     virtual void tone(int hz, int ticks) = 0;
     virtual void setNumLock(bool on) = 0;
-    // True once the program has been asked to end (a signal, or a test script run dry);
-    // every key wait gives up and the game unwinds to the top.
+    // True once the program has been asked to end (a signal, a closed window or terminal, or
+    // a test script run dry); every wait gives up and the game unwinds to the top.
     virtual bool stopRequested() const = 0;
 };
 

@@ -1,6 +1,8 @@
 #include "screen/scripted_backend.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "screen/cp437.h"
 
@@ -44,27 +46,44 @@ void ScriptedBackend::present(const TextScreen&) {
     ++presents_;
 }
 
-std::string ScriptedBackend::pollKey() {
-    if (stop_) return {};
-    if (!keys_.empty() && keys_.front().atMicros <= now_) {
-        std::string key = std::move(keys_.front().key);
-        keys_.pop_front();
-        idlePolls_ = 0;
-        return key;
+// Looks at the keyboard every poll length until a key is due, the polls allowed by the
+// timeout are spent, or the idle limit stops the script; the time between looks passes in
+// one step, since nothing else can happen meanwhile.
+std::string ScriptedBackend::waitKey(std::chrono::microseconds timeout) {
+    ++waits_;
+    constexpr std::int64_t kUnlimited = std::numeric_limits<std::int64_t>::max();
+    const std::int64_t allowed =
+        timeout.count() < 0 ? kUnlimited : (timeout.count() + pollMicros_ - 1) / pollMicros_;
+    std::int64_t polls = 0;
+    for (;;) {
+        if (stop_) return {};
+        if (!keys_.empty() && keys_.front().atMicros <= now_) {
+            std::string key = std::move(keys_.front().key);
+            keys_.pop_front();
+            idlePolls_ = 0;
+            return key;
+        }
+        if (polls >= allowed) return {};
+        std::int64_t n = allowed - polls;
+        if (!keys_.empty())
+            n = std::min(n, (keys_.front().atMicros - now_ + pollMicros_ - 1) / pollMicros_);
+        else
+            n = std::min(n, std::max<std::int64_t>(idleLimit_ - idlePolls_, 1));
+        polls += n;
+        emptyPolls_ += n;
+        now_ += n * pollMicros_;
+        // A game waiting for a key the script will never send would wait for ever.
+        if (keys_.empty() && (idlePolls_ += n) >= idleLimit_) stop_ = true;
+        if (polls >= allowed) return {};
     }
-    ++emptyPolls_;
-    now_ += pollMicros_;
-    // A game waiting for a key the script will never send would spin for ever.
-    if (keys_.empty() && ++idlePolls_ >= idleLimit_) stop_ = true;
-    return {};
 }
 
 void ScriptedBackend::pause(std::chrono::microseconds length) {
     if (!zeroPauses_) now_ += length.count();
 }
 
-int ScriptedBackend::clockSeconds() {
-    return static_cast<int>((clockStart_ + now_ / 1000000) % 60);
+std::chrono::microseconds ScriptedBackend::timeOfDay() {
+    return std::chrono::seconds(clockStart_) + std::chrono::microseconds(now_);
 }
 
 double ScriptedBackend::random() {

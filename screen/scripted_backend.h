@@ -13,8 +13,10 @@
 namespace tarnok {
 
 // A headless backend for tests and the benchmark: keys come from a queue (each may wait for
-// a virtual time), time is virtual and moves only when the game pauses or polls in vain, random
+// a virtual time), time is virtual and moves only when the game pauses or waits in vain, random
 // numbers are the ones the test chose, and every sound and Num Lock change is recorded.
+// A wait for a key lets time pass as a loop of looks at the keyboard would: one look every
+// poll length (1 ms unless set), each that finds nothing counted as an empty poll.
 class ScriptedBackend : public Backend {
   public:
     struct Sound {
@@ -43,7 +45,8 @@ class ScriptedBackend : public Backend {
     void setClockStart(int second) { clockStart_ = second; }
     // How many empty polls in a row, with no key queued, make the backend ask to stop.
     void setIdleLimit(std::int64_t polls) { idleLimit_ = polls; }
-    // Time that one empty poll lets pass.
+    // Time that one empty poll lets pass. A wait of length t makes at most ceil(t / poll
+    // length) empty polls.
     void setPollMicros(std::int64_t micros) { pollMicros_ = micros; }
     // Pauses let no virtual time pass (the benchmark's zero-length pauses).
     void setZeroPauses(bool zero) { zeroPauses_ = zero; }
@@ -54,12 +57,14 @@ class ScriptedBackend : public Backend {
     const std::vector<bool>& numLockChanges() const { return numLock_; }
     std::int64_t presents() const { return presents_; }
     std::int64_t emptyPolls() const { return emptyPolls_; }
+    // Calls of waitKey: the times a real backend would have woken the program for the game.
+    std::int64_t waits() const { return waits_; }
     void clearRecords();
 
     void present(const TextScreen& screen) override;
-    std::string pollKey() override;
+    std::string waitKey(std::chrono::microseconds timeout) override;
     void pause(std::chrono::microseconds length) override;
-    int clockSeconds() override;
+    std::chrono::microseconds timeOfDay() override;
     double random() override;
     void seedRandom(int seed) override;
     void beep() override;
@@ -87,6 +92,7 @@ class ScriptedBackend : public Backend {
     std::vector<bool> numLock_;
     std::int64_t presents_ = 0;
     std::int64_t emptyPolls_ = 0;
+    std::int64_t waits_ = 0;
 };
 
 // The visible page as 25 lines of UTF-8 text, trailing blanks kept.

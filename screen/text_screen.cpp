@@ -193,8 +193,12 @@ std::string repeatChar(int count, int code) {
 }
 
 std::string pollKey(TextScreen& s) {
+    return waitKeyFor(s, kKeyLook);
+}
+
+std::string waitKeyFor(TextScreen& s, std::chrono::microseconds length) {
     s.backend->present(s);
-    return s.backend->pollKey();
+    return s.backend->waitKey(length);
 }
 
 void setNumLock(TextScreen& s, bool on) {
@@ -212,24 +216,27 @@ void tone(TextScreen& s, int hz, int ticks) {
 }
 
 int clockSeconds(TextScreen& s) {
-    return s.backend->clockSeconds();
+    const auto now = std::chrono::duration_cast<std::chrono::seconds>(s.backend->timeOfDay());
+    return static_cast<int>(now.count() % 60);
 }
 
+// Ends once the seconds field has changed `seconds` times, so the pause is between n-1 and n
+// seconds long, or at a key. The last look at the keyboard comes one look after the change,
+// as it did when the wait was a loop of looks that read the clock before each.
 void waitSecondsOrKey(TextScreen& s, int seconds) {
-    // Counts changes of the seconds field, so the pause is between n-1 and n seconds long.
-    const int start = clockSeconds(s);
-    for (;;) {
-        const int now = clockSeconds(s);
-        if (!pollKey(s).empty()) return;
-        if ((now - start + 60) % 60 >= seconds) return;
-        if (stopRequested(s)) return;
-    }
+    s.backend->present(s);
+    const std::chrono::microseconds start = s.backend->timeOfDay();
+    std::chrono::microseconds length = kKeyLook;
+    if (seconds > 0)
+        length += std::chrono::floor<std::chrono::seconds>(start) +
+                  std::chrono::seconds(seconds) - start;
+    s.backend->waitKey(length);
 }
 
 void pauseSteps(TextScreen& s, int steps) {
     if (steps <= 0) return;
     s.backend->present(s);
-    s.backend->pause(kPauseStep * steps);
+    s.backend->pause(s.pauseStep * steps);
 }
 
 double random(TextScreen& s) {
@@ -241,8 +248,9 @@ void seedRandom(TextScreen& s, int seed) {
 }
 
 bool waitForKey(TextScreen& s, std::string& key) {
+    s.backend->present(s);
     for (;;) {
-        key = pollKey(s);
+        key = s.backend->waitKey(kNoTimeLimit);
         if (!key.empty()) return true;
         if (stopRequested(s)) return false;
     }

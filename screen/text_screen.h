@@ -12,8 +12,12 @@ namespace tarnok {
 constexpr int kRows = 25;
 constexpr int kColumns = 80;
 
-// Length of one step of pauseSteps. Every pause of the game is a multiple of it.
+// Length of one step of pauseSteps at normal speed. Every pause of the game is a multiple of
+// it; TextScreen::pauseStep holds the length in use.
 constexpr std::chrono::microseconds kPauseStep{1000};
+// How long one look at the keyboard (pollKey) waits for a key: the time one poll of the
+// keyboard took on the PC. Timed waits are counted in it.
+constexpr std::chrono::microseconds kKeyLook{1000};
 
 // One character cell: a code page 437 code and a PC attribute byte
 // (bits 0-3 foreground, 4-6 background, 7 blink).
@@ -52,6 +56,7 @@ struct TextScreen {
     bool cursorVisible = false;
     int cursorFirst = 6;  // scan lines: 6-7 underline, 1-8 tall block
     int cursorLast = 7;
+    std::chrono::microseconds pauseStep = kPauseStep;  // a faster or slower game changes it
     Backend* backend = nullptr;
 };
 
@@ -90,7 +95,10 @@ std::string numberText(int value);
 std::string repeatChar(int count, int code);
 
 // Keyboard, sound, clock and randomness, through the backend.
+// One look at the keyboard: the waiting key, or "" once kKeyLook has passed without one.
 std::string pollKey(TextScreen& s);
+// Waits up to length for a key (kNoTimeLimit: no limit); "" when none came or on a stop.
+std::string waitKeyFor(TextScreen& s, std::chrono::microseconds length);
 void setNumLock(TextScreen& s, bool on);
 void beep(TextScreen& s);
 void tone(TextScreen& s, int hz, int ticks);
@@ -100,7 +108,7 @@ void pauseSteps(TextScreen& s, int steps);
 double random(TextScreen& s);
 void seedRandom(TextScreen& s, int seed);
 
-// Polls until a key comes. Returns false, with key empty, when the program is asked to
+// Sleeps until a key comes. Returns false, with key empty, when the program is asked to
 // stop instead; callers then unwind.
 bool waitForKey(TextScreen& s, std::string& key);
 bool stopRequested(const TextScreen& s);

@@ -6,7 +6,8 @@ namespace tarnok {
 
 namespace {
 
-constexpr int kNoticePollLimit = 5000;
+// The notice goes by itself after the time 5000 looks at the keyboard took.
+constexpr std::chrono::microseconds kNoticeWait = 5000 * kKeyLook;
 
 // One row of a box frame from column `left`: the corners (or sides) with `fill` between.
 std::string frameRow(int width, int leftCode, int fillCode, int rightCode) {
@@ -80,10 +81,8 @@ Flow showNotice(Session& session) {
     composeNotice(s);
     setPages(s, 1, 1);
 
-    while (pollKey(s).empty()) {
-        if (++session.noticePolls >= kNoticePollLimit) break;
-        if (stopRequested(s)) return Flow::Stop;
-    }
+    waitKeyFor(s, kNoticeWait);  // the key, if any, is consumed
+    if (stopRequested(s)) return Flow::Stop;
     setPages(s, 0, 0);
     return Flow::Continue;
 }

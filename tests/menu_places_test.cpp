@@ -26,8 +26,8 @@ struct SnapshotBackend : ScriptedBackend {
         ScriptedBackend::present(s);
         shown_ = s.pages[s.visiblePage];
     }
-    std::string pollKey() override {
-        std::string key = ScriptedBackend::pollKey();
+    std::string waitKey(std::chrono::microseconds timeout) override {
+        std::string key = ScriptedBackend::waitKey(timeout);
         if (key == kKeyEsc) atEsc.push_back(shown_);
         return key;
     }

@@ -27,7 +27,8 @@ TEST_F(NoticeTitleTest, NoticeMatchesFixtureAndEndsAtAKeyThatIsConsumed) {
     backend.queueKey("x");
     EXPECT_EQ(Flow::Continue, showNotice(session));
     EXPECT_EQ(0u, backend.keysLeft());
-    EXPECT_EQ(0, session.noticePolls);
+    EXPECT_EQ(0, backend.emptyPolls());
+    EXPECT_EQ(0, backend.nowMicros());
     EXPECT_EQ(0, s.activePage);
     EXPECT_EQ(0, s.visiblePage);
     EXPECT_FALSE(s.cursorVisible);
@@ -39,8 +40,9 @@ TEST_F(NoticeTitleTest, NoticeMatchesFixtureAndEndsAtAKeyThatIsConsumed) {
 TEST_F(NoticeTitleTest, NoticeEndsByItselfAfter5000EmptyPolls) {
     backend.queueKey("k", 60'000'000);  // long after the wait has run out
     EXPECT_EQ(Flow::Continue, showNotice(session));
-    EXPECT_EQ(5000, session.noticePolls);
+    EXPECT_EQ(5'000'000, backend.nowMicros());
     EXPECT_EQ(5000, backend.emptyPolls());
+    EXPECT_EQ(1, backend.waits());  // one wait that sleeps, not 5000 looks
     EXPECT_EQ(1u, backend.keysLeft());  // the key is left for the title
 }
 

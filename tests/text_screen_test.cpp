@@ -225,6 +225,73 @@ TEST(PauseSteps, RunsOnTheClockInProportion) {
     EXPECT_EQ(2090 * kPauseStep.count(), backend.nowMicros());
 }
 
+// A faster or slower game changes the length of a step; every pause keeps its step count.
+TEST(PauseSteps, FollowTheStepLengthTheProgramSets) {
+    struct Case {
+        std::int64_t stepMicros;
+        int steps;
+        std::int64_t endsAt;
+    };
+    for (const Case c : {Case{500, 2000, 1'000'000}, Case{1000, 30, 30'000},
+                         Case{2000, 945, 1'890'000}, Case{2000, 0, 0}}) {
+        ScriptedBackend backend;
+        TextScreen s;
+        s.backend = &backend;
+        s.pauseStep = std::chrono::microseconds(c.stepMicros);
+        pauseSteps(s, c.steps);
+        EXPECT_EQ(c.endsAt, backend.nowMicros()) << c.stepMicros << " x " << c.steps;
+    }
+}
+
+// One wait of the scripted backend lets time pass exactly as the loop of one-poll looks it
+// stands for: the same key, the same virtual time, the same empty polls and idle stop.
+TEST(ScriptedWaitKey, OneWaitIsALoopOfLooks) {
+    struct Case {
+        const char* what;
+        std::int64_t timeout;  // microseconds; negative: no limit
+        std::int64_t keyAt;    // negative: no key queued
+        std::int64_t pollMicros;
+        std::int64_t idleLimit;
+        std::int64_t endsAt;  // virtual time when the wait returns
+    };
+    const Case cases[] = {
+        {"key due at once", 5000, 0, 1000, 100, 0},
+        {"key during the wait", 5'000'000, 1'234'567, 1000, 100, 1'235'000},
+        {"key due at the last look", 5000, 4000, 1000, 100, 4000},
+        {"key due just after the time is up", 5000, 5000, 1000, 100, 5000},
+        {"timeout not a whole number of polls", 2500, -1, 1000, 100, 3000},
+        {"zero timeout only looks", 0, 10, 1000, 100, 0},
+        {"no limit, key comes", -1, 70'001, 1000, 100, 71'000},
+        {"no limit, no key: the idle limit stops it", -1, -1, 1000, 100, 100'000},
+        {"timed, no key: the idle limit stops it first", 500'000, -1, 1000, 100, 100'000},
+        {"long polls", 2'001'000, 1'500'000, 1'000'000, 100, 2'000'000},
+    };
+    for (const Case& c : cases) {
+        ScriptedBackend one;
+        ScriptedBackend looks;
+        for (ScriptedBackend* b : {&one, &looks}) {
+            b->setPollMicros(c.pollMicros);
+            b->setIdleLimit(c.idleLimit);
+            if (c.keyAt >= 0) b->queueKey("k", c.keyAt);
+        }
+        const std::string got = one.waitKey(std::chrono::microseconds(c.timeout));
+        // The loop: look, and let one poll pass while nothing came, until the time is up.
+        std::string looked;
+        for (std::int64_t polls = 0; c.timeout < 0 || polls * c.pollMicros < c.timeout;
+             ++polls) {
+            looked = looks.waitKey(std::chrono::microseconds(c.pollMicros));
+            if (!looked.empty() || looks.stopRequested()) break;
+        }
+        if (c.timeout == 0) looked = looks.waitKey(std::chrono::microseconds(0));
+        EXPECT_EQ(looked, got) << c.what;
+        EXPECT_EQ(c.endsAt, one.nowMicros()) << c.what;
+        EXPECT_EQ(looks.nowMicros(), one.nowMicros()) << c.what;
+        EXPECT_EQ(looks.emptyPolls(), one.emptyPolls()) << c.what;
+        EXPECT_EQ(looks.stopRequested(), one.stopRequested()) << c.what;
+        EXPECT_EQ(1, one.waits()) << c.what;
+    }
+}
+
 TEST(WaitForKey, GivesUpWhenTheProgramIsToStop) {
     ScriptedBackend backend;
     TextScreen s;

@@ -72,6 +72,17 @@ TEST(TurnKeys, KeysNotAllowedBeep) {
     }
 }
 
+// A person thinking at the turn prompt costs the program nothing: the wait sleeps in the
+// backend until the key instead of looking at the keyboard over and over.
+TEST_F(TurnTest, AWaitAtThePromptWakesOnlyForTheKey) {
+    backend.queueKey("x", 2'000'000);  // refused with a beep; then the script runs dry
+    const std::int64_t before = backend.waits();
+    EXPECT_EQ(Flow::Stop, runTurnPrompt(session));
+    EXPECT_EQ(1, backend.beeps());
+    EXPECT_GT(backend.nowMicros(), 2'000'000);
+    EXPECT_LE(backend.waits() - before, 50);
+}
+
 // S with nothing collected asks first, with the 0, the Y and the N bright; other keys beep.
 TEST_F(TurnTest, StandingWithNothingIsAskedFirst) {
     backend.queueKeys("Sx5");

@@ -23,8 +23,8 @@ namespace {
 
 // How long an Esc waits for the rest of a key sequence before it counts as Esc itself.
 constexpr int kEscapeDelayMs = 25;
-// How long a poll that finds no key waits for one.
-constexpr int kPollWaitMs = 1;
+// How long curses waits for a byte when asked for a key; it is asked only once input is there.
+constexpr int kReadWaitMs = 1;
 
 // A terminfo string, or "" when the terminal lacks it.
 std::string capability(const char* name) {
@@ -86,7 +86,7 @@ bool TerminalBackend::start(const TerminalOptions& options, std::string& error) 
     keypad(stdscr, TRUE);
     meta(stdscr, TRUE);
     typeahead(-1);  // draw even while keys are waiting: they wait during pauses
-    wtimeout(stdscr, kPollWaitMs);
+    wtimeout(stdscr, kReadWaitMs);
     if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscapeDelayMs);
     defineExtraKeySequences();
 
@@ -134,6 +134,7 @@ int TerminalBackend::shutdown(bool keepScreen) {
 }
 
 void TerminalBackend::present(const TextScreen& screen) {
+    pauseStep_ = screen.pauseStep;
     const Page& page = screen.pages[screen.visiblePage & 1];
     if (std::memcmp(&page, &wanted_.page, sizeof(Page)) != 0) {
         wanted_.page = page;
@@ -155,11 +156,12 @@ void TerminalBackend::present(const TextScreen& screen) {
     keepAlive();
 }
 
-// Called at every poll and every step of a pause, so Ctrl-Z, a resize or a blink change
-// shows within a few milliseconds whatever the game is doing.
+// Called whenever a wait wakes, so Ctrl-Z, a resize or a blink change shows at once whatever
+// the game is waiting for.
 void TerminalBackend::keepAlive() {
     if (curses_ == nullptr) return;
     if (handleSignals_) {
+        drainSignalWakes();
         if (takeSuspendRequest()) suspendToShell();
         if (takeResumed()) resumeAfterSuspend();
         if (takeResized()) readTerminalSize();
@@ -209,23 +211,42 @@ void TerminalBackend::writeReset() {
     writer_.flush(outputFd_);
 }
 
-std::string TerminalBackend::pollKey() {
-    keepAlive();
-    if (curses_ == nullptr || inputLost_) return {};
-    // Waiting here costs one system call, where curses' own wait costs more; but after a
-    // key, curses may still hold the rest of what it read, so it is asked first.
-    // A closed terminal answers every wait at once with nothing to read; seen as gone, it
-    // cannot make the game's waits spin.
-    bool hungUp = false;
-    if (!cursesMayHoldKeys_) {
-        pollfd input{inputFd_, POLLIN, 0};
-        if (::poll(&input, 1, kPollWaitMs) <= 0) return {};
-        hungUp = (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-        if (!(input.revents & POLLIN)) {
-            inputLost_ = hungUp;
-            return {};
+// Sleeps until there is something to do: a key to read, a signal, the next blink change, the
+// end of the time. A closed terminal answers every wait at once with nothing to read; seen as
+// gone, it cannot make the game's waits spin.
+std::string TerminalBackend::waitKey(std::chrono::microseconds timeout) {
+    const bool limited = timeout.count() >= 0;
+    const Clock::time_point deadline = limited ? paceDeadline(timeout) : Clock::time_point::max();
+    for (;;) {
+        keepAlive();
+        if (curses_ == nullptr || inputLost_ || stopRequested()) return {};
+        // After a key, curses may still hold the rest of what it read, so it is asked first.
+        bool ready = cursesMayHoldKeys_;
+        bool hungUp = false;
+        if (!ready) {
+            Clock::time_point wake = deadline;
+            if (wantedBlinks_ && !tooSmall_) wake = std::min(wake, nextBlinkChange());
+            const short events = sleepUntil(wake, true);
+            ready = (events & POLLIN) != 0;
+            hungUp = (events & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+            if (!ready && hungUp) {
+                inputLost_ = true;
+                return {};
+            }
         }
+        if (ready) {
+            std::string key = readKey(hungUp);
+            if (!key.empty()) {
+                paceEnd_ = {};  // the next pause counts from now
+                return key;
+            }
+            continue;  // a resize, or the start of a key still coming
+        }
+        if (limited && Clock::now() >= deadline) return {};
     }
+}
+
+std::string TerminalBackend::readKey(bool hungUp) {
     wint_t value = 0;
     const int got = wget_wch(stdscr, &value);
     cursesMayHoldKeys_ = got != ERR;
@@ -240,40 +261,57 @@ std::string TerminalBackend::pollKey() {
     return keyTextFor(got == KEY_CODE_YES, static_cast<unsigned>(value));
 }
 
+TerminalBackend::Clock::time_point TerminalBackend::paceDeadline(
+    std::chrono::microseconds length) {
+    const Clock::time_point now = Clock::now();
+    const bool chained = paceEnd_ != Clock::time_point{} && now - paceEnd_ <= pauseStep_;
+    paceEnd_ = (chained ? paceEnd_ : now) + length;
+    return paceEnd_;
+}
+
 void TerminalBackend::pause(std::chrono::microseconds length) {
-    waitOnClock(length);
+    waitOnClock(paceDeadline(length));
 }
 
 // Sleeps until the deadline on the monotonic clock, waking for blink changes and signals;
-// keys typed meanwhile stay queued for the next poll.
-void TerminalBackend::waitOnClock(std::chrono::microseconds length) {
-    const auto deadline = std::chrono::steady_clock::now() + length;
+// keys typed meanwhile stay queued for the next wait.
+void TerminalBackend::waitOnClock(Clock::time_point deadline) {
     for (;;) {
         keepAlive();
         if (stopRequested()) return;
-        if (std::chrono::steady_clock::now() >= deadline) return;
+        if (Clock::now() >= deadline) return;
         auto wake = deadline;
         if (wantedBlinks_ && !tooSmall_) wake = std::min(wake, nextBlinkChange());
-        sleepUntil(wake);
+        sleepUntil(wake, false);
     }
 }
 
-void TerminalBackend::sleepUntil(std::chrono::steady_clock::time_point until) {
-    // steady_clock is CLOCK_MONOTONIC; a signal ends the sleep early, which is wanted.
-    const auto since = until.time_since_epoch();
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since);
-    timespec at{};
-    at.tv_sec = static_cast<time_t>(seconds.count());
-    at.tv_nsec = static_cast<long>(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(since - seconds).count());
-    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr);
+short TerminalBackend::sleepUntil(Clock::time_point until, bool watchInput) {
+    pollfd fds[2] = {{watchInput ? inputFd_ : -1, POLLIN, 0},
+                     {handleSignals_ ? signalWakeFd() : -1, POLLIN, 0}};
+    timespec wait{};
+    const bool forever = until == Clock::time_point::max();
+    if (!forever) {
+        const auto left = std::max(until - Clock::now(), Clock::duration::zero());
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
+        wait.tv_sec = static_cast<time_t>(seconds.count());
+        wait.tv_nsec = static_cast<long>(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(left - seconds).count());
+    }
+    // A signal that comes meanwhile ends the sleep early, which is wanted.
+    if (::ppoll(fds, 2, forever ? nullptr : &wait, nullptr) <= 0) return 0;
+    return fds[0].revents;
 }
 
-int TerminalBackend::clockSeconds() {
-    const std::time_t now = std::time(nullptr);
+std::chrono::microseconds TerminalBackend::timeOfDay() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const std::time_t seconds = now.tv_sec;
     std::tm local{};
-    localtime_r(&now, &local);
-    return std::min(local.tm_sec, 59);  // a leap second counts as 59
+    localtime_r(&seconds, &local);
+    const int second = std::min(local.tm_sec, 59);  // a leap second counts as 59
+    return std::chrono::hours(local.tm_hour) + std::chrono::minutes(local.tm_min) +
+           std::chrono::seconds(second) + std::chrono::microseconds(now.tv_nsec / 1000);
 }
 
 double TerminalBackend::random() {
@@ -297,7 +335,7 @@ void TerminalBackend::beep() {
 // expects.
 void TerminalBackend::tone(int hz, int ticks) {
     if (ticks <= 0 || playOnSpeaker(hz, ticks)) return;
-    waitOnClock(std::chrono::microseconds(std::llround(ticks * 1e6 / 18.2)));
+    waitOnClock(paceDeadline(std::chrono::microseconds(std::llround(ticks * 1e6 / 18.2))));
 }
 
 // The speaker takes the tone and the wait follows its playing, while blinking and signals are
@@ -309,7 +347,7 @@ bool TerminalBackend::playOnSpeaker(int hz, int ticks) {
     speaker_->startTone(hz, ticks);
     while (speaker_->busy() && !stopRequested()) {
         keepAlive();
-        sleepUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(1));
+        sleepUntil(Clock::now() + std::chrono::milliseconds(1), false);
     }
     return true;
 }

@@ -46,9 +46,11 @@ class TerminalBackend : public Backend {
     int shutdown(bool keepScreen);
 
     void present(const TextScreen& screen) override;
-    std::string pollKey() override;
+    std::string waitKey(std::chrono::microseconds timeout) override;
+    // One look at the keyboard as the game's pollKey makes it: waits up to kKeyLook.
+    std::string pollKey() { return waitKey(kKeyLook); }
     void pause(std::chrono::microseconds length) override;
-    int clockSeconds() override;
+    std::chrono::microseconds timeOfDay() override;
     double random() override;
     void seedRandom(int seed) override;
     void beep() override;
@@ -74,8 +76,17 @@ class TerminalBackend : public Backend {
     void suspendToShell();
     void resumeAfterSuspend();
     void readTerminalSize();
-    void sleepUntil(std::chrono::steady_clock::time_point until);
-    void waitOnClock(std::chrono::microseconds length);
+    using Clock = std::chrono::steady_clock;
+    // Sleeps in one system call until the time (max: no limit), a signal, or with watchInput
+    // input to read; returns the input's poll events, 0 when it was not the input that woke.
+    short sleepUntil(Clock::time_point until, bool watchInput);
+    // When the next wait or pause of the given length is to end: counted from the end of the
+    // one before when that ended less than a step ago, so that the time spent drawing between
+    // consecutive pauses does not add up.
+    Clock::time_point paceDeadline(std::chrono::microseconds length);
+    void waitOnClock(Clock::time_point deadline);
+    // One key decoded from what curses reads; "" for a resize or bytes that make no key.
+    std::string readKey(bool hungUp);
     // Plays a tone on the speaker, keeping the screen alive meanwhile; false without one.
     bool playOnSpeaker(int hz, int ticks);
     std::string resetSequence() const;
@@ -121,6 +132,8 @@ class TerminalBackend : public Backend {
     bool numLock_ = true;
     bool inputLost_ = false;
     bool cursesMayHoldKeys_ = false;  // the last read gave a key; more may be read ahead
+    std::chrono::microseconds pauseStep_ = kPauseStep;  // the game's, taken at each present
+    Clock::time_point paceEnd_{};                       // end of the last timed wait or pause
     Speaker* speaker_ = nullptr;
 };
 

@@ -1,9 +1,11 @@
 #include "frontends/terminal/terminal_signals.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 
@@ -17,6 +19,8 @@ volatile std::sig_atomic_t stopSignalCount = 0;
 volatile std::sig_atomic_t suspendRequested = 0;
 volatile std::sig_atomic_t resumed = 0;
 volatile std::sig_atomic_t resized = 0;
+
+int wakePipe[2] = {-1, -1};
 
 char resetBytes[512];
 std::size_t resetLength = 0;
@@ -42,11 +46,21 @@ void restoreTerminalNow() {
     if (haveTerminalModes) tcsetattr(resetFd, TCSANOW, &savedTerminalModes);
 }
 
+// Async-signal-safe: one byte into a non-blocking pipe; a full pipe already wakes the reader.
+void wakeWaiter() {
+    if (wakePipe[1] < 0) return;
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = write(wakePipe[1], &byte, 1);
+    errno = saved;
+}
+
 // Ctrl-C, SIGTERM, SIGHUP: the game notices at its next key wait and unwinds. Should it not
 // answer (a third signal), the terminal is put back here and the signal takes its course.
 void onStopSignal(int sig) {
     stopSignalSeen = sig;
     stopSignalCount = stopSignalCount + 1;
+    wakeWaiter();
     if (stopSignalCount >= 3) {
         restoreTerminalNow();
         signal(sig, SIG_DFL);
@@ -56,12 +70,15 @@ void onStopSignal(int sig) {
 
 void onSuspend(int) {
     suspendRequested = 1;
+    wakeWaiter();
 }
 void onResume(int) {
     resumed = 1;
+    wakeWaiter();
 }
 void onResize(int) {
     resized = 1;
+    wakeWaiter();
 }
 
 // A crash: put the terminal back, hand the signal to whoever had it before (the default
@@ -99,6 +116,10 @@ void catchTerminalSignals() {
     suspendRequested = 0;
     resumed = 0;
     resized = 0;
+    if (wakePipe[0] < 0 && pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        wakePipe[0] = -1;
+        wakePipe[1] = -1;
+    }
     catchFlagSignal(SIGINT, onStopSignal, false);
     catchFlagSignal(SIGTERM, onStopSignal, false);
     catchFlagSignal(SIGHUP, onStopSignal, true);  // nohup stays nohup
@@ -137,6 +158,21 @@ void releaseTerminalSignals() {
         if (!replaced[sig]) continue;
         sigaction(sig, &previousActions[sig], nullptr);
         replaced[sig] = false;
+    }
+    for (int& fd : wakePipe) {
+        if (fd >= 0) close(fd);
+        fd = -1;
+    }
+}
+
+int signalWakeFd() {
+    return wakePipe[0];
+}
+
+void drainSignalWakes() {
+    if (wakePipe[0] < 0) return;
+    char bytes[64];
+    while (read(wakePipe[0], bytes, sizeof bytes) > 0) {
     }
 }
 

@@ -25,6 +25,13 @@ void releaseTerminalSignals();
 // The signal that asked the program to end, or 0.
 int stopSignal();
 
+// A descriptor that becomes readable whenever one of the caught signals arrives, so that a
+// wait in poll() wakes for a signal even when it came just before the wait began; -1 when
+// the signals are not caught.
+int signalWakeFd();
+// Empties it; call before looking at the flags below, so no signal goes unnoticed.
+void drainSignalWakes();
+
 // True once after a Ctrl-Z, a resume from a stop, a change of the terminal's size.
 bool takeSuspendRequest();
 bool takeResumed();

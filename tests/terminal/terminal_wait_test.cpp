@@ -1,0 +1,120 @@
+// Waits of the terminal backend sleep: with nothing typed, a key wait wakes the program only
+// for the blink, and a key typed meanwhile ends it at once. Curses runs on a pipe that the
+// test writes to. Wake-ups are counted as the thread's voluntary context switches: each
+// sleep that ends is one.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "frontends/terminal/terminal_backend.h"
+
+namespace tarnok {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class PipeTerminal {
+  public:
+    PipeTerminal() {
+        std::setlocale(LC_ALL, "C.UTF-8");
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        input_ = fdopen(fds[0], "r");
+        writeFd_ = fds[1];
+        output_ = std::fopen("/dev/null", "w");
+        TerminalOptions options;
+        options.input = input_;
+        options.output = output_;
+        options.terminalType = "xterm-256color";
+        options.requireTerminal = false;
+        options.handleSignals = false;
+        backend_ = TerminalBackend::open(options, error_);
+        screen_.backend = backend_.get();
+    }
+    ~PipeTerminal() {
+        if (backend_) backend_->shutdown(false);
+        backend_.reset();
+        if (writeFd_ >= 0) close(writeFd_);
+        if (input_) std::fclose(input_);
+        if (output_) std::fclose(output_);
+    }
+    PipeTerminal(const PipeTerminal&) = delete;
+    PipeTerminal& operator=(const PipeTerminal&) = delete;
+
+    bool ok() const { return backend_ != nullptr; }
+    const std::string& error() const { return error_; }
+    TextScreen& screen() { return screen_; }
+    bool type(const std::string& bytes) {
+        return write(writeFd_, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    }
+
+  private:
+    std::FILE* input_ = nullptr;
+    std::FILE* output_ = nullptr;
+    int writeFd_ = -1;
+    std::unique_ptr<TerminalBackend> backend_;
+    std::string error_;
+    TextScreen screen_;
+};
+
+long wakeUps() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+}
+
+// A second of waiting: no wake-up at all while nothing blinks, about nine (a blink change
+// every 227 ms, and the end) while something does. A wait that polled every millisecond
+// would wake a thousand times. The bound leaves room for a loaded machine.
+TEST(TerminalWait, AKeyWaitWakesOnlyForTheBlink) {
+    PipeTerminal terminal;
+    ASSERT_TRUE(terminal.ok()) << terminal.error();
+    TextScreen& s = terminal.screen();
+    print(s, "STEADY");
+    for (const bool blinking : {false, true}) {
+        if (blinking) {
+            setForeground(s, 31);
+            print(s, "BLINKING");
+        }
+        const long before = wakeUps();
+        const auto start = Clock::now();
+        EXPECT_EQ("", waitKeyFor(s, std::chrono::seconds(1)));
+        const auto waited = Clock::now() - start;
+        const long woke = wakeUps() - before;
+        // The second wait follows the first at once, so it counts from the first one's end.
+        EXPECT_GE(waited, std::chrono::seconds(1) - kPauseStep);
+        EXPECT_LE(woke, blinking ? 25 : 5) << (blinking ? "blinking" : "steady");
+    }
+}
+
+// A key typed while the game waits without a limit ends the wait as soon as it arrives.
+TEST(TerminalWait, AKeyEndsAWaitWithoutLimitAtOnce) {
+    PipeTerminal terminal;
+    ASSERT_TRUE(terminal.ok()) << terminal.error();
+    TextScreen& s = terminal.screen();
+    Clock::time_point typedAt{};
+    std::thread typist([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        typedAt = Clock::now();
+        terminal.type("k");
+    });
+    std::string key;
+    const long before = wakeUps();
+    const bool got = waitForKey(s, key);
+    const auto arrived = Clock::now();
+    const long woke = wakeUps() - before;
+    typist.join();
+    ASSERT_TRUE(got);
+    EXPECT_EQ("k", key);
+    EXPECT_LT(arrived - typedAt, std::chrono::milliseconds(50));
+    EXPECT_LE(woke, 5);
+}
+
+}  // namespace
+}  // namespace tarnok
