@@ -1,39 +1,63 @@
-// TARNOK on the terminal it is started in.
-#include <clocale>
+// TARNOK: reads the command line and the environment, then shows the game in the terminal
+// or in a window.
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
-#include "game/session.h"
-#include "frontends/terminal/terminal_backend.h"
-#include "frontends/terminal/terminal_signals.h"
-#include "sound/speaker.h"
-#include "setup/program.h"
+#include "app/frontends.h"
+#include "setup/file_store.h"
+#include "setup/options.h"
 
-int main() {
-    std::setlocale(LC_ALL, "");  // the locale decides whether glyphs go out as UTF-8
-    // Sound first: the audio system may print while it opens, and must not do so over the
-    // screen. Without a sound device the game goes on silent.
-    tarnok::Speaker speaker;
-    speaker.open();
-    tarnok::TerminalOptions options;
-    options.speaker = &speaker;
-    std::string error;
-    auto terminal = tarnok::TerminalBackend::open(options, error);
-    if (!terminal) {
-        std::fprintf(stderr, "tarnok: %s\n", error.c_str());
-        return 1;
+namespace {
+
+// Help and version on standard output; a mistake, with the usage, on standard error.
+// Returns the exit status, or -1 when the game is to run.
+int answerWithoutPlaying(const tarnok::ParsedOptions& parsed) {
+    switch (parsed.outcome) {
+        case tarnok::OptionsOutcome::Run:
+            return -1;
+        case tarnok::OptionsOutcome::Help:
+            std::fputs(tarnok::usageText().c_str(), stdout);
+            return 0;
+        case tarnok::OptionsOutcome::Version:
+            std::printf("%s\n", tarnok::versionText().c_str());
+            return 0;
+        case tarnok::OptionsOutcome::Invalid:
+            std::fprintf(stderr, "tarnok: %s\n%s", parsed.error.c_str(),
+                         tarnok::usageText().c_str());
+            return tarnok::kExitUsage;
     }
-    tarnok::TextScreen screen;
-    screen.backend = terminal.get();
-    tarnok::Session session(screen);
-    const tarnok::ProgramEnd end = tarnok::runProgram(session);
-    speaker.close();  // before a stop signal ends the process below
-    // A page that is to stay may not have been shown yet: the failure report is drawn
-    // after its beep, and no wait follows it.
-    terminal->present(screen);
-    terminal->shutdown(end.screen == tarnok::ScreenAtExit::Keep);
-    // Ended by Ctrl-C, SIGTERM or SIGHUP: now that the terminal is back, die of that signal,
-    // so that a shell or script running the game knows it was interrupted.
-    tarnok::raiseStopSignal();
-    return end.status;
+    return -1;
+}
+
+// Without a choice: the terminal when started from one (as the game always was), else the
+// window when this build has one.
+tarnok::Frontend chosenFrontend(tarnok::Frontend asked) {
+    if (asked != tarnok::Frontend::Automatic) return asked;
+    const bool fromTerminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+    return fromTerminal || !tarnok::haveWindow() ? tarnok::Frontend::Terminal
+                                                 : tarnok::Frontend::Window;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const tarnok::ParsedOptions parsed =
+        tarnok::parseOptions(std::vector<std::string>(argv + 1, argv + argc),
+                             [](const char* name) { return std::getenv(name); });
+    if (const int status = answerWithoutPlaying(parsed); status >= 0) return status;
+    const tarnok::ProgramOptions& options = parsed.options;
+    // A folder that cannot hold the saved games is a mistake on the command line, told
+    // before the screen starts rather than at the first save.
+    std::string error;
+    if (!options.savesFolder.empty() && !tarnok::checkFolder(options.savesFolder, error)) {
+        std::fprintf(stderr, "tarnok: %s\n", error.c_str());
+        return tarnok::kExitUsage;
+    }
+    if (chosenFrontend(options.frontend) == tarnok::Frontend::Window)
+        return tarnok::playInWindow(options);
+    return tarnok::playInTerminal(options);
 }

@@ -40,9 +40,13 @@ struct Session {
     Failure failure;
     int computerPause = 2000;  // pause steps before each step of the computer's turn
     std::string eventBanner = std::string(6, '\xAE') + "  TARNOK  " + std::string(6, '\xAF');
+    // How the player started the program; a restart keeps them.
+    std::string savesFolder;  // where saved games go; "" the current directory
+    bool skipIntro = false;   // no notice, the title drawn at once
 };
 
-// Back to the state of a fresh start; the screen and its backend stay.
+// Back to the state of a fresh start; the screen and its backend stay, and so do the
+// player's choices from the command line.
 inline void resetSession(Session& session) {
     const Session fresh(session.screen);
     session.game = fresh.game;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "setup/failure.h"
 
@@ -42,8 +43,11 @@ bool writeAll(int fd, std::string_view bytes) {
 
 // Makes the rename itself last through a power cut. Not every file system can do this for
 // a directory, and the save is complete without it, so its failure is not reported.
-void syncCurrentDirectory() {
-    const int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void syncDirectoryOf(const std::string& name) {
+    const std::size_t slash = name.rfind('/');
+    const std::string directory =
+        slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
+    const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     (void)fsync(fd);
     close(fd);
@@ -66,7 +70,7 @@ FileOutcome replaceFile(const std::string& name, std::string_view bytes) {
     if (fsync(fd) != 0) return abandon(kPlaceSaveFlush, fd);
     if (close(fd) != 0) return abandon(kPlaceSaveClose, -1);
     if (rename(tempName.c_str(), name.c_str()) != 0) return abandon(kPlaceSaveReplace, -1);
-    syncCurrentDirectory();
+    syncDirectoryOf(name);
     return {};
 }
 
@@ -100,6 +104,47 @@ FileOutcome readFile(const std::string& name, std::size_t limit, std::string& by
     if (bytes.size() > limit + 1) bytes.resize(limit + 1);
     if (close(fd) != 0) return failed(kPlaceLoadClose);
     return {};
+}
+
+// The folder's name as it may be printed: a name from the environment or the command line
+// could hold control characters that a terminal would take as commands.
+std::string printableName(const std::string& path) {
+    std::string shown;
+    for (const unsigned char c : path) {
+        if (c < 0x20 || c == 0x7F) {
+            const char digits[] = {'\\', static_cast<char>('0' + (c >> 6)),
+                                   static_cast<char>('0' + ((c >> 3) & 7)),
+                                   static_cast<char>('0' + (c & 7))};
+            shown.append(digits, sizeof digits);
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    return shown;
+}
+
+bool checkFolder(const std::string& path, std::string& error) {
+    const std::string refused = "cannot keep saved games in " + printableName(path) + ": ";
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+        error = refused + std::strerror(errno);
+        return false;
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        error = refused + "it is not a folder";
+        return false;
+    }
+    // Where anyone may rename and delete files, anyone may swap a saved game for another;
+    // the sticky bit (as on /tmp) keeps each file to its owner.
+    if ((info.st_mode & S_IWOTH) != 0 && (info.st_mode & S_ISVTX) == 0) {
+        error = refused + "anyone may replace the files there";
+        return false;
+    }
+    if (access(path.c_str(), W_OK | X_OK) != 0) {
+        error = refused + std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 FileOutcome deleteFile(const std::string& name) {

@@ -13,14 +13,19 @@ struct FileOutcome {
     explicit operator bool() const { return code == 0; }
 };
 
-// Puts `bytes` under `name` in the current directory so that the old file, if any, is
-// replaced only by a complete one: the bytes go to a new file beside it, which is flushed to
-// the disk and then renamed over the old one. On failure the old file is as it was and the
+// Puts `bytes` under `name` (a path, relative to the current directory) so that the old
+// file, if any, is replaced only by a complete one: the bytes go to a new file beside it,
+// which is flushed to the disk and then renamed over the old one. On failure the old file is as it was and the
 // new one is removed.
 FileOutcome replaceFile(const std::string& name, std::string_view bytes);
 // Reads a regular file of at most `limit` bytes; a longer one gives its first limit + 1
 // bytes, so the caller sees that it is too long. A missing file is code 53.
 FileOutcome readFile(const std::string& name, std::size_t limit, std::string& bytes);
 FileOutcome deleteFile(const std::string& name);
+// Whether saved games can go in the folder at path: it is there, a folder, writable, and not
+// one where anyone may replace them. If not, a one-line reason for the player.
+bool checkFolder(const std::string& path, std::string& error);
+// The name with its control characters written as \ooo, safe to print on a terminal.
+std::string printableName(const std::string& path);
 
 }  // namespace tarnok

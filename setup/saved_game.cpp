@@ -26,6 +26,13 @@ void showProgress(TextScreen& s, const char* what, int gameNumber) {
 
 }  // namespace
 
+std::string savedGamePath(const Session& session, int gameNumber) {
+    const std::string name = savedGameFileName(gameNumber);
+    if (session.savesFolder.empty()) return name;
+    if (session.savesFolder.back() == '/') return session.savesFolder + name;
+    return session.savesFolder + "/" + name;
+}
+
 // "Enter game number (1 - 99):" with "1" and "99" bright, asked again after a beep until
 // the number is in range.
 Flow askGameNumber(Session& session, int& gameNumber) {
@@ -62,7 +69,7 @@ Flow saveGame(Session& session) {
     if (f != Flow::Continue) return f;
     showProgress(session.screen, "Saving game number", gameNumber);
     const FileOutcome written =
-        replaceFile(savedGameFileName(gameNumber), formatSavedGame(savedGameOf(session.game)));
+        replaceFile(savedGamePath(session, gameNumber), formatSavedGame(savedGameOf(session.game)));
     if (!written) return failWith(session, written.code, written.place);
     return Flow::Restart;
 }
@@ -74,7 +81,7 @@ Flow loadGame(Session& session) {
         int gameNumber = 0;
         Flow f = askGameNumber(session, gameNumber);
         if (f != Flow::Continue) return f;
-        const std::string name = savedGameFileName(gameNumber);
+        const std::string name = savedGamePath(session, gameNumber);
         std::string bytes;
         const FileOutcome read = readFile(name, kMaxSavedGameBytes, bytes);
         if (read.code == kErrFileNotFound && read.place == kPlaceLoadOpen) {

@@ -3,7 +3,13 @@
 #include "game/flow.h"
 #include "game/session.h"
 
+#include <string>
+
 namespace tarnok {
+
+// Where the file of game n is read and written: in the session's folder for saved games,
+// or the current directory when it has none.
+std::string savedGamePath(const Session& session, int gameNumber);
 
 // Asks for a game number 1-99 on row 13. Continue with the number; Restart on Esc.
 Flow askGameNumber(Session& session, int& gameNumber);

@@ -124,8 +124,15 @@ Flow startProgram(Session& session) {
     // Failures reach the failure handler as Flow::Failed from the first step on; there is
     // nothing to arm.
     showCursor(s, false);
-    Flow flow = showNotice(session);
-    if (flow != Flow::Continue) return flow;
+    Flow flow = Flow::Continue;
+    if (session.skipIntro) {
+        // What the notice leaves behind: page 0 shown and worked on, plain colours, blank.
+        setPages(s, 0, 0);
+        setColor(s, 7, 0);
+    } else {
+        flow = showNotice(session);
+        if (flow != Flow::Continue) return flow;
+    }
     clearScreen(s);
 
     flow = playTitle(session);

@@ -119,6 +119,25 @@ TEST_F(NoticeTitleTest, TitleAnimationTakesAboutASecondThenPausesThreeSeconds) {
     EXPECT_LT(animation, 2'000'000);
 }
 
+// A player who skips the introduction sees the finished title at once, and the title waits
+// for their key with nothing drawn slowly before it.
+TEST_F(NoticeTitleTest, SkippedIntroductionDrawsTheFinishedTitleAtOnce) {
+    backend.setIdleLimit(1);
+    playTitle(session);
+
+    ScriptedBackend quickBackend;
+    TextScreen quick;
+    quick.backend = &quickBackend;
+    Session quickSession{quick};
+    quickSession.skipIntro = true;
+    quickBackend.queueKey("z", 10'000);
+    EXPECT_EQ(Flow::Continue, playTitle(quickSession));
+    EXPECT_EQ(0u, quickBackend.keysLeft());
+    EXPECT_EQ(10'000, quickBackend.nowMicros());
+    EXPECT_EQ(visibleText(s), visibleText(quick));
+    EXPECT_EQ(visibleColors(s), visibleColors(quick));
+}
+
 // Esc on the title opens the menu; when it returns the title waits for a new key.
 TEST_F(NoticeTitleTest, EscOnTheTitleOpensTheMenuAndWaitsAgain) {
     backend.queueKey(kKeyEsc);

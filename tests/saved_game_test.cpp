@@ -13,6 +13,7 @@
 #include "screen/keys.h"
 #include "screen/scripted_backend.h"
 #include "setup/failure.h"
+#include "setup/file_store.h"
 #include "setup/game_menu.h"
 #include "setup/saved_game_file.h"
 #include "tests/saved_game_states.h"
@@ -165,6 +166,61 @@ TEST_F(SavedGameTest, SaveAndLoadGiveBackTheSameGame) {
         redrawGameScreen(saver.session);
         EXPECT_EQ(visibleText(saver.s), visibleText(loader.s)) << c.what;
         EXPECT_EQ(visibleColors(saver.s), visibleColors(loader.s)) << c.what;
+    }
+}
+
+// With a folder for saved games the file goes there and is loaded from there; the current
+// directory is left alone.
+TEST_F(SavedGameTest, AFolderForSavedGamesHoldsTheFiles) {
+    fs::create_directory("games");
+    const std::string absolute = (fs::current_path() / "games").string();
+    for (const std::string& folder : {std::string("games"), std::string("games/"), absolute}) {
+        Console saver;
+        saver.session.savesFolder = folder;
+        startAnnAndBob(saver.session.game);
+        saver.backend.queueKeys("12\r");
+        ASSERT_EQ(Flow::Restart, saveGame(saver.session)) << folder;
+        EXPECT_EQ(std::vector<std::string>{"games"}, directoryEntries()) << folder;
+        EXPECT_EQ(fixtureBytes(), readBytes("games/TARNOK12.DTA")) << folder;
+
+        Console loader;
+        loader.session.savesFolder = folder;
+        loader.backend.queueKeys("12\r");
+        ASSERT_EQ(Flow::Loaded, loadGame(loader.session)) << folder;
+        expectSameGame(saver.session.game, loader.session.game);
+        EXPECT_TRUE(fs::is_empty("games")) << folder;
+    }
+}
+
+// A folder named on the command line or in the environment is taken only when saved games
+// can safely live there; the reason given is one line with nothing a terminal would obey.
+TEST_F(SavedGameTest, OnlyAFolderThatCanSafelyHoldSavedGamesIsTaken) {
+    fs::create_directory("mine");
+    fs::create_directory("shared");
+    fs::permissions("shared", fs::perms::all);
+    fs::create_directory("sticky");
+    fs::permissions("sticky", fs::perms::all | fs::perms::sticky_bit);
+    writeBytes("file", "x");
+    const struct {
+        std::string path;
+        std::string error;  // "" taken
+    } cases[] = {
+        {"mine", ""},
+        {"mine/", ""},
+        {fs::absolute("mine").string(), ""},
+        {"sticky", ""},
+        {"missing", "cannot keep saved games in missing: No such file or directory"},
+        {"mine/missing", "cannot keep saved games in mine/missing: No such file or directory"},
+        {"file", "cannot keep saved games in file: it is not a folder"},
+        {"file/", "cannot keep saved games in file/: Not a directory"},
+        {"shared", "cannot keep saved games in shared: anyone may replace the files there"},
+        {"bad\x1b]2;x\x07\nname",
+         "cannot keep saved games in bad\\033]2;x\\007\\012name: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_EQ(c.error.empty(), checkFolder(c.path, error)) << c.path;
+        EXPECT_EQ(c.error, error) << c.path;
     }
 }
 

@@ -75,6 +75,22 @@ TEST_F(SetupTest, OnePlayerGameSetsTheFirstTurnByTheThrownFace) {
     }
 }
 
+// Without the introduction the first key is the title's and the next ones answer the setup;
+// a restart skips it again.
+TEST_F(SetupTest, SkippedIntroductionStartsAtTheTitlesWait) {
+    session.skipIntro = true;
+    keys("t3\r\r\r\r250\r");
+    ASSERT_EQ(Flow::Continue, startProgram(session));
+    EXPECT_EQ(0u, backend.keysLeft());
+    EXPECT_EQ(3, g.playerCount);
+    EXPECT_EQ(250, g.targetScore);
+    EXPECT_TRUE(showsBoard());
+    // Nothing waited for: no notice, no drawing cell by cell, no pause under the credit.
+    EXPECT_LT(backend.nowMicros(), 100'000);
+    resetSession(session);
+    EXPECT_TRUE(session.skipIntro);
+}
+
 TEST_F(SetupTest, ThreePlayersWithEmptyNamesGetNumberedDefaults) {
     passTitle();
     keys("3\r\r\r\r250\r");

@@ -47,6 +47,7 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(const TerminalOptions& op
 bool TerminalBackend::start(const TerminalOptions& options, std::string& error) {
     output_ = options.output;
     speaker_ = options.speaker;
+    bell_ = options.bell;
     inputFd_ = fileno(options.input);
     outputFd_ = fileno(options.output);
     if (options.requireTerminal && (!isatty(inputFd_) || !isatty(outputFd_))) {
@@ -94,9 +95,10 @@ bool TerminalBackend::start(const TerminalOptions& options, std::string& error) 
     // Curses clears the screen once and is never asked to draw again: the writer sends the
     // frames itself. An untouched curses window keeps key reads from redrawing.
     wrefresh(stdscr);
-    writer_.load();
+    writer_.load(options.monochrome);
     glyphs_ = buildTerminalGlyphs(writer_);
     readTerminalSize();
+    if (options.askToGrow && tooSmall_) askToGrow();
     if (handleSignals_)
         catchCrashSignals(outputFd_, resetSequence(), haveModes ? &savedModes : nullptr);
     return true;
@@ -119,6 +121,10 @@ int TerminalBackend::shutdown(bool keepScreen) {
     }
     writeReset();
     endwin();
+    if (const std::string back = oldSizeSequence(); !back.empty()) {
+        std::fwrite(back.data(), 1, back.size(), output_);
+        std::fflush(output_);
+    }
     // Leaving the alternate screen takes the page with it, so its text is printed again on
     // the terminal's normal screen.
     if (keepScreen && alternateScreen_) {
@@ -323,10 +329,10 @@ void TerminalBackend::seedRandom(int seed) {
 }
 
 // The speaker's 800 Hz beep; without sound, the terminal's bell stands in, so that a refused
-// key is still noticed.
+// key is still noticed, unless the player asked for no sound at all.
 void TerminalBackend::beep() {
     if (playOnSpeaker(800, 4)) return;
-    if (curses_ == nullptr) return;
+    if (curses_ == nullptr || !bell_) return;
     set_term(curses_);
     ::beep();
 }
@@ -355,7 +361,8 @@ bool TerminalBackend::playOnSpeaker(int hz, int ticks) {
 // What a crash handler writes to get the terminal back to normal: plain attributes, the
 // cursor shown in its own shape, the keypad in its usual mode, the normal screen.
 std::string TerminalBackend::resetSequence() const {
-    return writer_.resetSequence() + capability("rmkx") + capability("rmcup") + "\r\n";
+    return writer_.resetSequence() + capability("rmkx") + capability("rmcup") + oldSizeSequence() +
+           "\r\n";
 }
 
 bool TerminalBackend::stopRequested() const {

@@ -26,6 +26,9 @@ struct TerminalOptions {
     bool requireTerminal = true;         // refuse redirected input or output
     bool handleSignals = true;           // Ctrl-C, Ctrl-Z, SIGTERM, SIGHUP, resizes, crashes
     Speaker* speaker = nullptr;          // sounds beep and tone when open; else bell and silence
+    bool bell = true;                    // without the speaker, a beep rings the terminal's bell
+    bool monochrome = false;             // colours dropped, as on a monochrome terminal
+    bool askToGrow = true;               // ask a terminal smaller than the screen to grow
 };
 
 // The game on a real terminal through curses: the visible page drawn centred with its
@@ -76,6 +79,10 @@ class TerminalBackend : public Backend {
     void suspendToShell();
     void resumeAfterSuspend();
     void readTerminalSize();
+    // The request to a small terminal to fit the screen, and its old size at the end
+    // (terminal_size.cpp).
+    void askToGrow();
+    std::string oldSizeSequence() const;
     using Clock = std::chrono::steady_clock;
     // Sleeps in one system call until the time (max: no limit), a signal, or with watchInput
     // input to read; returns the input's poll events, 0 when it was not the input that woke.
@@ -126,6 +133,11 @@ class TerminalBackend : public Backend {
     bool requestShown_ = false;
     int terminalRows_ = 0;
     int terminalColumns_ = 0;
+    int grownFromRows_ = 0;  // the size before the terminal grew at our request; 0 it did not
+    int grownFromColumns_ = 0;
+    int grownToRows_ = 0;  // the size it grew to
+    int grownToColumns_ = 0;
+    bool bell_ = true;
 
     std::chrono::steady_clock::time_point blinkEpoch_ = std::chrono::steady_clock::now();
     std::mt19937 random_;

@@ -35,7 +35,7 @@ constexpr int kAnsiColor[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 }  // namespace
 
-void TerminalWriter::load() {
+void TerminalWriter::load(bool monochrome) {
     cup_ = capability("cup");
     cuf_ = capability("cuf");
     sgr0_ = capability("sgr0");
@@ -56,7 +56,7 @@ void TerminalWriter::load() {
     const std::string setaf = capability("setaf");
     const std::string setab = capability("setab");
     const int colors = tigetnum("colors");
-    colors_ = colors >= 8 && !setaf.empty() && !setab.empty();
+    colors_ = !monochrome && colors >= 8 && !setaf.empty() && !setab.empty();
     sixteen_ = colors_ && colors >= 16;
     if (colors_) {
         for (int c = 0; c < 16; ++c)

@@ -19,8 +19,9 @@ struct TerminalStyle {
 // Everything goes into one buffer that flush() writes at once.
 class TerminalWriter {
   public:
-    // Reads the capabilities of the terminal that curses has set up.
-    void load();
+    // Reads the capabilities of the terminal that curses has set up; a monochrome writer uses
+    // none of its colours.
+    void load(bool monochrome = false);
     void setSize(int rows, int columns);
 
     bool hasColors() const { return colors_; }

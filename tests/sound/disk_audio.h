@@ -24,6 +24,7 @@ inline std::vector<std::int16_t> readRawSamples(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
     std::vector<std::int16_t> samples(bytes.size() / 2);
+    if (samples.empty()) return samples;  // no file: nothing was played
     std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
     return samples;
 }

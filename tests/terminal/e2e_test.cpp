@@ -96,6 +96,25 @@ TEST_F(EndToEnd, BoardShowsItsGlyphsAndColours) {
     }
 }
 
+// NO_COLOR (https://no-color.org) draws as on a monochrome terminal: every cell in the
+// terminal's own colours, the bright legend letters bold, the dice still there.
+TEST_F(EndToEnd, NoColorDrawsWithoutColours) {
+    start(recordedRun("NO_COLOR=1 " + shellQuote(TARNOK_BINARY)));
+    ASSERT_TRUE(reachBoard(*pane)) << pane->last().dump();
+    const PaneCapture& c = pane->last();
+    int coloured = 0;
+    for (int row = 1; row <= 25; ++row)
+        for (int column = 1; column <= 80; ++column)
+            coloured += c.at(row, column).fg != -1 || c.at(row, column).bg != -1;
+    EXPECT_EQ(0, coloured) << c.raw;
+    EXPECT_EQ("R", c.at(13, 56).glyph);
+    EXPECT_TRUE(c.at(13, 56).bold);
+    EXPECT_FALSE(c.at(13, 58).bold);
+    EXPECT_TRUE(showsRoll(c));
+    endFromBoard(*pane);
+    EXPECT_EQ("0\n", file("status"));
+}
+
 // However the program is ended, the terminal's modes are as before and the game's screen
 // is gone; a signal still ends it as that signal, for the shell to see.
 TEST_F(EndToEnd, EveryEndingGivesTheTerminalBack) {

@@ -3,6 +3,10 @@
 // and Ctrl-C still ends the game.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <thread>
+
 #include "tests/sound/disk_audio.h"
 #include "tests/terminal/tmux_game.h"
 #include "tests/terminal/tmux_pane.h"
@@ -14,14 +18,28 @@ struct SoundEndToEnd : ::testing::Test {
     TempDirectory directory;
     std::unique_ptr<TmuxPane> pane;
 
-    void start() {
+    // environment: more variables for the program, "NAME=value " each.
+    void start(const std::string& environment = "") {
         TmuxPane::Options options;
         options.directory = directory.path();
-        const std::string audio =
-            "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + shellQuote(directory.file("audio.raw")) +
-            " ";
+        options.bellLog = directory.file("bells");
+        const std::string audio = environment + "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
+                                  shellQuote(directory.file("audio.raw")) + " ";
         pane = std::make_unique<TmuxPane>(recordedRun(audio + shellQuote(TARNOK_BINARY)), options);
         ASSERT_TRUE(pane->started());
+    }
+    // The bells the pane rang so far; tmux notes them a moment after they come.
+    int bellsRung() const {
+        std::ifstream in(directory.file("bells"));
+        int lines = 0;
+        for (std::string line; std::getline(in, line);)
+            ++lines;
+        return lines;
+    }
+    int bellsAfterQuiet(int expected) const {
+        for (int wait = 0; wait < 20 && bellsRung() < expected; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return bellsRung();
     }
     // The beeps in what the program played: 800 Hz bursts of four ticks.
     int beepsPlayed() const {
@@ -45,6 +63,27 @@ TEST_F(SoundEndToEnd, RefusedKeyBeepsThroughTheSoundDevice) {
     endFromBoard(*pane);
     EXPECT_EQ("0\n", waitForFile(directory.file("status")));
     EXPECT_EQ(before + 1, beepsPlayed());
+    EXPECT_EQ(0, bellsRung());
+}
+
+// Over ssh the sound device is the server's, not the player's: a beep rings the terminal's
+// bell, and nothing is played on the device.
+TEST_F(SoundEndToEnd, OverSshBeepsRingTheTerminalBell) {
+    for (const char* ssh : {"SSH_CONNECTION='192.0.2.7 51000 192.0.2.1 22' ", "SSH_TTY=/dev/pts/9 "}) {
+        SCOPED_TRACE(ssh);
+        start(ssh);
+        ASSERT_TRUE(reachBoard(*pane)) << pane->last().dump();
+        const int before = bellsAfterQuiet(0);
+        pane->type("r");  // refused: no die set aside yet
+        pane->waitForQuiet(std::chrono::milliseconds(500));
+        EXPECT_EQ(before + 1, bellsAfterQuiet(before + 1));
+        endFromBoard(*pane);
+        EXPECT_EQ("0\n", waitForFile(directory.file("status")));
+        EXPECT_EQ(0, beepsPlayed());
+        std::remove(directory.file("status").c_str());
+        std::remove(directory.file("bells").c_str());
+        pane.reset();
+    }
 }
 
 TEST_F(SoundEndToEnd, CtrlCStillEndsTheGame) {

@@ -79,7 +79,9 @@ void endFromBoard(TmuxPane& pane) {
 }
 
 std::string recordedRun(const std::string& program) {
-    return "sh -c " + shellQuote("trap : INT TERM HUP; stty -g > before; " + program +
+    // What the program reads from the environment is left out unless the test sets it.
+    return "sh -c " + shellQuote("unset NO_COLOR SSH_CONNECTION SSH_TTY TARNOK_SAVES; "
+                                 "trap : INT TERM HUP; stty -g > before; " + program +
                                  "; st=$?; stty -g > after; echo $st > status; exec sleep 600");
 }
 

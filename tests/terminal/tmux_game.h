@@ -28,7 +28,8 @@ bool showsRoll(const PaneCapture& capture, int originRow = 1, int originColumn =
 // A shell command that runs program between two records of the terminal's modes and its
 // exit status, in the pane's working directory: files "before", "after", then "status".
 // The shell survives Ctrl-C and SIGTERM (they end only the program) and stays afterwards,
-// so that the pane keeps what the program left on it.
+// so that the pane keeps what the program left on it. The environment variables the program
+// reads are unset; program may set them before its command.
 std::string recordedRun(const std::string& program);
 
 }  // namespace tarnok::testing

@@ -195,6 +195,9 @@ TmuxPane::TmuxPane(const std::string& command, const Options& options)
                             shellQuote("LC_ALL=" + options.lang);
     if (!options.directory.empty()) arguments += " -c " + shellQuote(options.directory);
     arguments += " " + shellQuote(command);
+    if (!options.bellLog.empty())
+        arguments += " \\; set-hook -g alert-bell " +
+                     shellQuote("run-shell " + shellQuote("echo bell >> " + shellQuote(options.bellLog)));
     tmux(arguments);
     started_ = !tmux("display-message -p -t game '#{pane_pid}'").empty();
 }

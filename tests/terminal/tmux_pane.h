@@ -45,6 +45,7 @@ class TmuxPane {
         std::string term = "tmux-256color";  // the pane's TERM
         std::string lang = "C.UTF-8";
         std::string directory;  // working directory; "" the current one
+        std::string bellLog;    // a file that gets a line for every bell the pane rings
     };
     TmuxPane(const std::string& command, const Options& options);
     ~TmuxPane();

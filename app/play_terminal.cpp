@@ -1,0 +1,49 @@
+// The game on the terminal the program was started in.
+#include <clocale>
+#include <cstdio>
+#include <string>
+
+#include "app/frontends.h"
+#include "frontends/terminal/terminal_backend.h"
+#include "frontends/terminal/terminal_signals.h"
+#include "game/session.h"
+#include "setup/program.h"
+#include "sound/speaker.h"
+
+namespace tarnok {
+
+int playInTerminal(const ProgramOptions& options) {
+    std::setlocale(LC_ALL, "");  // the locale decides whether glyphs go out as UTF-8
+    // Sound first: the audio system may print while it opens, and must not do so over the
+    // screen. Without a sound device the game goes on silent.
+    Speaker speaker;
+    if (options.sound == SoundOutput::Speaker) speaker.open();
+    TerminalOptions terminalOptions;
+    terminalOptions.speaker = &speaker;
+    terminalOptions.bell = options.sound != SoundOutput::Off;
+    terminalOptions.monochrome = options.monochrome;
+    std::string error;
+    auto terminal = TerminalBackend::open(terminalOptions, error);
+    if (!terminal) {
+        std::fprintf(stderr, "tarnok: %s\n", error.c_str());
+        return 1;
+    }
+    TextScreen screen;
+    screen.backend = terminal.get();
+    screen.pauseStep = options.pauseStep;
+    Session session(screen);
+    session.savesFolder = options.savesFolder;
+    session.skipIntro = options.skipIntro;
+    const ProgramEnd end = runProgram(session);
+    speaker.close();  // before a stop signal ends the process below
+    // A page that is to stay may not have been shown yet: the failure report is drawn
+    // after its beep, and no wait follows it.
+    terminal->present(screen);
+    terminal->shutdown(end.screen == ScreenAtExit::Keep);
+    // Ended by Ctrl-C, SIGTERM or SIGHUP: now that the terminal is back, die of that signal,
+    // so that a shell or script running the game knows it was interrupted.
+    raiseStopSignal();
+    return end.status;
+}
+
+}  // namespace tarnok

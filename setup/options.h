@@ -1,0 +1,63 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tarnok {
+
+// Which frontend shows the game.
+enum class Frontend {
+    Automatic,  // the terminal when started from one, else the window
+    Window,
+    Terminal,
+};
+
+// Where the PC speaker's sounds go.
+enum class SoundOutput {
+    Speaker,  // beeps and tones on the sound device
+    Bell,     // beeps as the terminal's bell, tones silent
+    Off,
+};
+
+// Everything the command line and the environment can change. The defaults are the game as
+// it has always been.
+struct ProgramOptions {
+    Frontend frontend = Frontend::Automatic;
+    std::string savesFolder;  // "" the current directory
+    SoundOutput sound = SoundOutput::Speaker;
+    std::chrono::microseconds pauseStep{1000};  // the length of one step of every pause
+    bool skipIntro = false;                     // no notice, the title drawn at once
+    bool monochrome = false;                    // colours dropped, as on a monochrome screen
+};
+
+enum class OptionsOutcome {
+    Run,      // start the game with the options
+    Help,     // print usageText() on standard output, exit 0
+    Version,  // print versionText(), exit 0
+    Invalid,  // print the error and the usage on standard error, exit kExitUsage
+};
+
+struct ParsedOptions {
+    OptionsOutcome outcome = OptionsOutcome::Run;
+    ProgramOptions options;
+    std::string error;  // for Invalid: one line saying what is wrong
+};
+
+// The exit status of a command line the program cannot run with.
+constexpr int kExitUsage = 2;
+
+// An environment variable's value, or nullptr when it is not set.
+using EnvironmentLookup = std::function<const char*(const char*)>;
+
+// The command line (without the program's name) and the environment read in one place.
+// Options are taken in order: the first --help or --version ends the reading, the first
+// mistake is the one reported, and of two options that contradict each other the later wins.
+ParsedOptions parseOptions(const std::vector<std::string>& arguments,
+                           const EnvironmentLookup& environment);
+
+std::string usageText();
+std::string versionText();  // "tarnok 1.0.0"
+
+}  // namespace tarnok

@@ -1,0 +1,122 @@
+// The built program's command line as a player meets it in a terminal: help and version
+// printed and the terminal left alone, mistakes told on standard error with the usage, and
+// a terminal too small for the screen asked to grow and given its size back.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "tests/terminal/tmux_game.h"
+#include "tests/terminal/tmux_pane.h"
+
+namespace tarnok::testing {
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct OptionsEndToEnd : ::testing::Test {
+    TempDirectory directory;
+    std::unique_ptr<TmuxPane> pane;
+
+    void start(const std::string& command) {
+        pane.reset();
+        for (const char* name : {"before", "after", "status", "err", "sizes"})
+            std::remove(directory.file(name).c_str());
+        TmuxPane::Options options;
+        options.directory = directory.path();
+        pane = std::make_unique<TmuxPane>(recordedRun(command), options);
+        ASSERT_TRUE(pane->started());
+    }
+    std::string file(const std::string& name) { return waitForFile(directory.file(name)); }
+};
+
+// Help and version go to the terminal as plain text, the program never takes the screen,
+// and the terminal's modes are as they were.
+TEST_F(OptionsEndToEnd, HelpAndVersionPrintAndExitZero) {
+    const struct {
+        const char* arguments;
+        std::vector<const char*> shown;
+    } cases[] = {
+        {"--help", {"Usage: tarnok [OPTION]...", "--saves DIR", "--speed SPEED", "--skip-intro"}},
+        {"-h", {"Usage: tarnok [OPTION]..."}},
+        {"--version", {"tarnok 1.0.0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        start(shellQuote(TARNOK_BINARY) + " " + c.arguments + " 2>err");
+        EXPECT_EQ("0\n", file("status"));
+        ASSERT_TRUE(pane->waitForText(c.shown.front())) << pane->last().dump();
+        for (const char* text : c.shown)
+            EXPECT_TRUE(pane->last().contains(text)) << text << "\n" << pane->last().dump();
+        EXPECT_EQ("", readFile(directory.file("err")));
+        EXPECT_EQ(file("before"), file("after"));
+    }
+    EXPECT_EQ(std::pair(1, 1), pane->last().find("tarnok 1.0.0")) << pane->last().dump();
+}
+
+// Mistakes never start the game: one line saying what is wrong on standard error (with the
+// usage after it for a mistaken option), nothing on the terminal, and a failing status.
+TEST_F(OptionsEndToEnd, MistakesAreToldOnStandardErrorBeforeTheScreenStarts) {
+    const struct {
+        const char* arguments;
+        const char* status;
+        const char* firstLine;
+        bool usage;
+    } cases[] = {
+        {"--frobnicate", "2\n", "tarnok: unknown option '--frobnicate'", true},
+        {"--speed warp", "2\n", "tarnok: option '--speed' takes fast, normal or slow, not 'warp'",
+         true},
+        {"--saves", "2\n", "tarnok: option '--saves' needs a value", true},
+        {"--saves nowhere",
+         "2\n",
+         "tarnok: cannot keep saved games in nowhere: No such file or directory",
+         false},
+        {"--window", "1\n", "tarnok: this build has no window; play in a terminal (tarnok --terminal)",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        start(shellQuote(TARNOK_BINARY) + " " + c.arguments + " 2>err");
+        EXPECT_EQ(c.status, file("status"));
+        const std::string err = readFile(directory.file("err"));
+        EXPECT_EQ(c.firstLine, err.substr(0, err.find('\n')));
+        EXPECT_EQ(c.usage, err.find("\nUsage: tarnok [OPTION]...\n") != std::string::npos) << err;
+        if (!c.usage) {
+            EXPECT_EQ(std::string(c.firstLine) + "\n", err);
+        }
+        pane->waitForQuiet(std::chrono::milliseconds(200));
+        EXPECT_EQ(std::string(80, ' '), pane->last().rowText(1)) << pane->last().dump();
+        EXPECT_EQ(file("before"), file("after"));
+    }
+}
+
+// tmux does not resize itself on request, so the program runs inside a terminal that does:
+// at 80 x 24 it asks for 25 rows, plays on the whole screen, and asks for 24 again at the
+// end; a terminal that is big enough is not asked anything.
+TEST_F(OptionsEndToEnd, ASmallTerminalIsAskedToGrowAndGivenItsSizeBack) {
+    const struct {
+        int rows, columns;
+        const char* requests;
+    } cases[] = {
+        {24, 80, "25;80\n24;80\n"},
+        {25, 80, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
+        start(shellQuote(TARNOK_GROWING_TERMINAL) + " sizes " + std::to_string(c.rows) + " " +
+              std::to_string(c.columns) + " " + shellQuote(TARNOK_BINARY));
+        ASSERT_TRUE(reachBoard(*pane)) << pane->last().dump();
+        EXPECT_FALSE(pane->last().contains("Please enlarge")) << pane->last().dump();
+        endFromBoard(*pane);
+        EXPECT_EQ("0\n", file("status"));
+        EXPECT_EQ(c.requests, readFile(directory.file("sizes")));
+    }
+}
+
+}  // namespace
+}  // namespace tarnok::testing
