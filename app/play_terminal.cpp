@@ -14,10 +14,10 @@ namespace tarnok {
 
 int playInTerminal(const ProgramOptions& options) {
     std::setlocale(LC_ALL, "");  // the locale decides whether glyphs go out as UTF-8
-    // Sound first: the audio system may print while it opens, and must not do so over the
-    // screen. Without a sound device the game goes on silent.
+    // The sound opens meanwhile, so that a slow or missing sound system does not hold up the
+    // notice. Without a sound device the game goes on silent.
     Speaker speaker;
-    if (options.sound == SoundOutput::Speaker) speaker.open();
+    if (options.sound == SoundOutput::Speaker) speaker.openInBackground();
     TerminalOptions terminalOptions;
     terminalOptions.speaker = &speaker;
     terminalOptions.bell = options.sound != SoundOutput::Off;
@@ -25,6 +25,7 @@ int playInTerminal(const ProgramOptions& options) {
     std::string error;
     auto terminal = TerminalBackend::open(terminalOptions, error);
     if (!terminal) {
+        speaker.close();  // the audio system keeps stderr to itself while it opens
         std::fprintf(stderr, "tarnok: %s\n", error.c_str());
         return 1;
     }

@@ -2,13 +2,17 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <mutex>
+#include <thread>
 
 namespace tarnok {
 
@@ -64,8 +68,12 @@ void dropLogMessage(void*, int, SDL_LogPriority, const char*) {}
 }  // namespace
 
 struct Speaker::State {
-    SDL_AudioDeviceID device = 0;
-    std::mutex mutex;  // guards everything below against the audio thread
+    using Clock = std::chrono::steady_clock;
+    // Where the device stands. Opening: the first opening is under way; Idle: let go while
+    // silent, opened again for the next sound; Missing: there is none; Closed: close() ran.
+    enum class Device { Unopened, Opening, Open, Idle, Missing, Closed };
+
+    std::mutex mutex;  // guards the samples below against the audio thread
     std::deque<Segment> pending;
     double phase = 0;           // position in the square wave's period, 0 to 1
     bool silent = true;         // the last sample rendered was silence
@@ -73,6 +81,17 @@ struct Speaker::State {
     std::int64_t rendered = 0;  // tone samples ever handed to the device
     Uint64 giveUpAt = 0;        // performance counter past which busy() stops waiting
     double lastStartDelayMs = -1;
+
+    std::mutex keeperMutex;  // guards the device's standing below, never held over SDL calls
+    std::condition_variable changed;  // the keeper has opened or let go of the device
+    std::condition_variable wake;     // the keeper has something to do
+    Device device = Device::Unopened;
+    bool wanted = false;  // a sound waits for the device to be opened again
+    bool quit = false;
+    Clock::time_point soundEnds{};  // when the sounds queued so far will have played
+    int openings = 0;
+    std::thread keeper;
+    SDL_AudioDeviceID id = 0;  // the keeper's alone while it runs
 };
 
 namespace {
@@ -111,58 +130,163 @@ void renderAudio(void* userdata, Uint8* stream, int bytes) {
 
 }  // namespace
 
+namespace {
+
+using Device = Speaker::State::Device;
+
+// SDL is set up for audio alone: no window, and no signal handlers of its own, so that
+// Ctrl-C still reaches the game's handler instead of becoming an SDL event nobody reads.
+SDL_AudioDeviceID openDevice(Speaker::State& st) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_LogSetOutputFunction(dropLogMessage, nullptr);
+    QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        SDL_Quit();
+        return 0;
+    }
+    SDL_AudioSpec want{};
+    want.freq = Speaker::kRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = Speaker::kBufferFrames;
+    want.callback = renderAudio;
+    want.userdata = &st;
+    SDL_AudioSpec have{};
+    // No changes allowed: SDL converts to whatever the hardware takes, so the callback always
+    // renders mono 16-bit at kRate.
+    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (id == 0) {
+        SDL_Quit();
+        return 0;
+    }
+    SDL_PauseAudioDevice(id, 0);
+    return id;
+}
+
+// The audio subsystem goes with the device: some drivers keep a thread of their own polling
+// for new hardware while it is up.
+void closeDevice(SDL_AudioDeviceID id) {
+    SDL_PauseAudioDevice(id, 1);
+    QuietStderr quiet;
+    SDL_CloseAudioDevice(id);
+    SDL_Quit();
+}
+
+bool soundQueued(Speaker::State& st) {
+    std::lock_guard lock(st.mutex);
+    return st.queued != st.rendered;
+}
+
+// The keeper thread: opens the device, lets it go after a silence, opens it again when a
+// sound wants it, closes it at the end. It sleeps without a time limit while the device is
+// closed, so an idle game is not woken for it. The signals a user or terminal sends are left
+// to the game's thread, and SDL's own threads, started from here, inherit that; a crash here
+// still reaches the crash handler.
+void keepDevice(Speaker::State& st) {
+    sigset_t sent;
+    sigemptyset(&sent);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT,
+                    SIGWINCH, SIGCHLD, SIGALRM, SIGUSR1, SIGUSR2, SIGPIPE})
+        sigaddset(&sent, sig);
+    pthread_sigmask(SIG_BLOCK, &sent, nullptr);
+    std::unique_lock lock(st.keeperMutex);
+    for (;;) {
+        if (st.quit) break;
+        if (st.device == Device::Opening || (st.device == Device::Idle && st.wanted)) {
+            lock.unlock();
+            const SDL_AudioDeviceID id = openDevice(st);
+            lock.lock();
+            st.id = id;
+            if (id != 0) ++st.openings;
+            st.soundEnds = std::max(st.soundEnds, Speaker::State::Clock::now());
+            st.device = id != 0 ? Device::Open : Device::Missing;
+            st.wanted = false;
+            st.changed.notify_all();
+            continue;
+        }
+        if (st.device == Device::Open) {
+            const auto idleAt = st.soundEnds + Speaker::kIdleClose;
+            if (Speaker::State::Clock::now() < idleAt) {
+                st.wake.wait_until(lock, idleAt);
+                continue;
+            }
+            lock.unlock();
+            const bool playing = soundQueued(st);
+            if (!playing) closeDevice(st.id);
+            lock.lock();
+            if (playing) {
+                st.soundEnds = Speaker::State::Clock::now();  // a stalled device: look again later
+                continue;
+            }
+            st.id = 0;
+            st.device = Device::Idle;
+            st.changed.notify_all();
+            continue;
+        }
+        st.wake.wait(lock);
+    }
+    if (st.device == Device::Open) {
+        lock.unlock();
+        closeDevice(st.id);
+        lock.lock();
+        st.id = 0;
+    }
+    st.device = Device::Closed;
+    st.changed.notify_all();
+}
+
+}  // namespace
+
 Speaker::Speaker() : state_(std::make_unique<State>()) {}
 
 Speaker::~Speaker() {
     close();
 }
 
-// SDL is set up for audio alone: no window, and no signal handlers of its own, so that
-// Ctrl-C still reaches the game's handler instead of becoming an SDL event nobody reads.
+void Speaker::openInBackground() {
+    std::lock_guard lock(state_->keeperMutex);
+    if (state_->device != Device::Unopened) return;
+    state_->device = Device::Opening;
+    state_->keeper = std::thread(keepDevice, std::ref(*state_));
+}
+
 bool Speaker::open() {
-    if (isOpen()) return true;
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_LogSetOutputFunction(dropLogMessage, nullptr);
-    QuietStderr quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        SDL_Quit();
-        return false;
-    }
-    SDL_AudioSpec want{};
-    want.freq = kRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = kBufferFrames;
-    want.callback = renderAudio;
-    want.userdata = state_.get();
-    SDL_AudioSpec have{};
-    // No changes allowed: SDL converts to whatever the hardware takes, so the callback always
-    // renders mono 16-bit at kRate.
-    state_->device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (state_->device == 0) {
-        SDL_Quit();
-        return false;
-    }
-    SDL_PauseAudioDevice(state_->device, 0);
-    return true;
+    openInBackground();
+    std::unique_lock lock(state_->keeperMutex);
+    state_->changed.wait(lock, [&] { return state_->device != Device::Opening; });
+    return state_->device == Device::Open || state_->device == Device::Idle;
 }
 
 bool Speaker::isOpen() const {
-    return state_->device != 0;
+    std::lock_guard lock(state_->keeperMutex);
+    return state_->device == Device::Open || state_->device == Device::Idle;
 }
 
 // Queues the tone behind whatever is still playing; the callback picks it up without a break.
+// A device let go is asked back; the tone plays once it is there.
 bool Speaker::startTone(int hz, int ticks) {
-    if (!isOpen()) return false;
     const auto frames = static_cast<std::int64_t>(std::llround(ticks * kRate / kTicksPerSecond));
-    if (frames <= 0 || hz <= 0) return true;
+    State& st = *state_;
+    {
+        std::unique_lock lock(st.keeperMutex);
+        st.changed.wait_for(lock, kFirstOpenWait, [&] { return st.device != Device::Opening; });
+        if (st.device != Device::Open && st.device != Device::Idle) return false;
+        if (frames <= 0 || hz <= 0) return true;
+        const auto now = Speaker::State::Clock::now();
+        st.soundEnds = std::max(st.soundEnds, now) +
+                       std::chrono::microseconds(frames * 1000000 / kRate);
+        if (st.device == Device::Idle) {
+            st.wanted = true;
+            st.wake.notify_one();
+        }
+    }
     const Uint64 now = SDL_GetPerformanceCounter();
-    std::lock_guard lock(state_->mutex);
-    const std::int64_t ahead = state_->queued - state_->rendered;
-    state_->pending.push_back({static_cast<double>(hz) / kRate, frames, now});
-    state_->queued += frames;
+    std::lock_guard lock(st.mutex);
+    const std::int64_t ahead = st.queued - st.rendered;
+    st.pending.push_back({static_cast<double>(hz) / kRate, frames, now});
+    st.queued += frames;
     const double wait = static_cast<double>(ahead + frames) / kRate + kStallSeconds;
-    state_->giveUpAt =
+    st.giveUpAt =
         now + static_cast<Uint64>(wait * static_cast<double>(SDL_GetPerformanceFrequency()));
     return true;
 }
@@ -170,10 +294,16 @@ bool Speaker::startTone(int hz, int ticks) {
 // Follows the device's own consumption rather than a separate clock, so a run of short tones
 // neither drifts nor leaves gaps; a device that stalls is given up on a little past the end.
 bool Speaker::busy() const {
-    if (!isOpen()) return false;
     std::lock_guard lock(state_->mutex);
     return state_->queued - state_->rendered > kLeadFrames &&
            SDL_GetPerformanceCounter() < state_->giveUpAt;
+}
+
+std::chrono::microseconds Speaker::busyFor() const {
+    std::lock_guard lock(state_->mutex);
+    const std::int64_t frames = state_->queued - state_->rendered - kLeadFrames;
+    if (frames <= 0) return std::chrono::microseconds(0);
+    return std::chrono::microseconds(frames * 1000000 / kRate);
 }
 
 bool Speaker::tone(int hz, int ticks) {
@@ -190,16 +320,21 @@ bool Speaker::beep() {
 // The last few milliseconds of a tone that tone() has already returned from are let play, so
 // the program's last beep is whole; anything longer still queued is cut off at once.
 void Speaker::close() {
-    if (!isOpen()) return;
+    State& st = *state_;
+    {
+        std::unique_lock lock(st.keeperMutex);
+        if (!st.keeper.joinable()) return;
+        st.changed.wait(lock, [&] { return st.device != Device::Opening; });
+    }
     const Uint64 drainStart = SDL_GetPerformanceCounter();
     bool drained = false;
     for (;;) {
         std::int64_t left = 0;
         {
-            std::lock_guard lock(state_->mutex);
-            left = state_->queued - state_->rendered;
+            std::lock_guard lock(st.mutex);
+            left = st.queued - st.rendered;
         }
-        if (left == 0 || left > kLeadFrames) break;
+        if (left == 0 || left > kLeadFrames || !isOpen()) break;
         if (SDL_GetPerformanceCounter() - drainStart > SDL_GetPerformanceFrequency() / 10) break;
         drained = true;
         SDL_Delay(1);
@@ -207,21 +342,27 @@ void Speaker::close() {
     // Give the device time to sound its last buffers; closing may discard them.
     if (drained) SDL_Delay(kDrainMs);
     {
-        std::lock_guard lock(state_->mutex);
-        state_->pending.clear();
-        state_->queued = state_->rendered;
-        state_->silent = true;
+        std::lock_guard lock(st.mutex);
+        st.pending.clear();
+        st.queued = st.rendered;
+        st.silent = true;
     }
-    SDL_PauseAudioDevice(state_->device, 1);
-    QuietStderr quiet;
-    SDL_CloseAudioDevice(state_->device);
-    state_->device = 0;
-    SDL_Quit();
+    {
+        std::lock_guard lock(st.keeperMutex);
+        st.quit = true;
+        st.wake.notify_one();
+    }
+    st.keeper.join();
 }
 
 double Speaker::lastStartDelayMs() const {
     std::lock_guard lock(state_->mutex);
     return state_->lastStartDelayMs;
+}
+
+int Speaker::deviceOpenings() const {
+    std::lock_guard lock(state_->keeperMutex);
+    return state_->openings;
 }
 
 }  // namespace tarnok

@@ -8,6 +8,7 @@ struct Speaker::State {};
 
 Speaker::Speaker() = default;
 Speaker::~Speaker() = default;
+void Speaker::openInBackground() {}
 bool Speaker::open() {
     return false;
 }
@@ -23,12 +24,18 @@ bool Speaker::startTone(int, int) {
 bool Speaker::busy() const {
     return false;
 }
+std::chrono::microseconds Speaker::busyFor() const {
+    return std::chrono::microseconds(0);
+}
 bool Speaker::beep() {
     return false;
 }
 void Speaker::close() {}
 double Speaker::lastStartDelayMs() const {
     return -1.0;
+}
+int Speaker::deviceOpenings() const {
+    return 0;
 }
 
 }  // namespace tarnok

@@ -25,6 +25,8 @@ namespace {
 constexpr int kEscapeDelayMs = 25;
 // How long curses waits for a byte when asked for a key; it is asked only once input is there.
 constexpr int kReadWaitMs = 1;
+// How soon a tone's end is looked for again once the speaker's estimate has run out.
+constexpr std::chrono::microseconds kSpeakerRecheck{2000};
 
 // A terminfo string, or "" when the terminal lacks it.
 std::string capability(const char* name) {
@@ -348,12 +350,16 @@ void TerminalBackend::tone(int hz, int ticks) {
 // looked after as in any pause. Once the program is asked to end, tones are dropped so that it
 // unwinds at once.
 bool TerminalBackend::playOnSpeaker(int hz, int ticks) {
-    if (speaker_ == nullptr || !speaker_->isOpen()) return false;
-    if (stopRequested()) return true;
-    speaker_->startTone(hz, ticks);
+    if (speaker_ == nullptr) return false;
+    if (stopRequested()) return speaker_->isOpen();
+    if (!speaker_->startTone(hz, ticks)) return false;
+    // The device takes samples a buffer at a time, so the end is looked for again a little
+    // after the estimate, not every millisecond.
     while (speaker_->busy() && !stopRequested()) {
         keepAlive();
-        sleepUntil(Clock::now() + std::chrono::milliseconds(1), false);
+        auto wake = Clock::now() + std::max(speaker_->busyFor(), kSpeakerRecheck);
+        if (wantedBlinks_ && !tooSmall_) wake = std::min(wake, nextBlinkChange());
+        sleepUntil(wake, false);
     }
     return true;
 }

@@ -185,6 +185,29 @@ TEST_F(SpeakerTest, CloseLetsTheLastBeepEnd) {
     EXPECT_EQ(framesFor(4), static_cast<std::int64_t>(bursts[0].length));
 }
 
+// After a silence the device is let go, so that it stops waking the program; the next sound
+// takes it back and still plays whole and promptly. The disk driver starts its file afresh
+// at each opening, so the file then holds that sound alone.
+TEST_F(SpeakerTest, LetsTheDeviceGoWhileSilentAndTakesItBackForTheNextSound) {
+    Speaker speaker;
+    ASSERT_TRUE(speaker.open());
+    EXPECT_EQ(1, speaker.deviceOpenings());
+    EXPECT_TRUE(speaker.beep());
+    std::this_thread::sleep_for(Speaker::kIdleClose + std::chrono::milliseconds(800));
+    EXPECT_TRUE(speaker.isOpen());  // still there for the next sound
+    EXPECT_EQ(1, speaker.deviceOpenings());
+    EXPECT_TRUE(speaker.tone(100, 8));
+    EXPECT_EQ(2, speaker.deviceOpenings());
+    EXPECT_GE(speaker.lastStartDelayMs(), 0);
+    EXPECT_LT(speaker.lastStartDelayMs(), 30);
+    speaker.close();
+    const auto samples = recorded();
+    const auto bursts = findBursts(samples);
+    ASSERT_EQ(1u, bursts.size());
+    EXPECT_EQ(framesFor(8), static_cast<std::int64_t>(bursts[0].length));
+    EXPECT_NEAR(100, measureHz(samples, bursts[0].start, bursts[0].length), 0.2);
+}
+
 // Without a usable sound output the speaker stays closed and silent, and the attempt prints
 // nothing: stderr is the terminal the game draws on.
 TEST_F(SpeakerTest, NoDeviceAndNoNoise) {

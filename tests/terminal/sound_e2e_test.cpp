@@ -57,12 +57,15 @@ TEST_F(SoundEndToEnd, RefusedKeyBeepsThroughTheSoundDevice) {
     start();
     ASSERT_TRUE(reachBoard(*pane)) << pane->last().dump();
     EXPECT_FALSE(pane->last().contains("SDL")) << pane->last().dump();
-    const int before = beepsPlayed();  // the setup may have refused a key on the way
-    pane->type("r");                   // no second roll before a die is set aside
+    // The setup may have refused a key on the way. After a silence the speaker lets the
+    // device go, and the disk driver starts its file afresh when the next sound takes it
+    // back: the file then holds that beep alone.
+    std::this_thread::sleep_for(Speaker::kIdleClose + std::chrono::seconds(1));
+    pane->type("r");  // no second roll before a die is set aside
     pane->waitForQuiet(std::chrono::milliseconds(500));
     endFromBoard(*pane);
     EXPECT_EQ("0\n", waitForFile(directory.file("status")));
-    EXPECT_EQ(before + 1, beepsPlayed());
+    EXPECT_EQ(1, beepsPlayed());
     EXPECT_EQ(0, bellsRung());
 }
 
