@@ -45,6 +45,9 @@ tarnok::Frontend chosenFrontend(tarnok::Frontend asked) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything writes a file (the sound library may, as it opens): past a file size
+    // limit a write then fails and is reported, instead of killing the program.
+    tarnok::makeFileLimitsErrors();
     const tarnok::ParsedOptions parsed =
         tarnok::parseOptions(std::vector<std::string>(argv + 1, argv + argc),
                              [](const char* name) { return std::getenv(name); });

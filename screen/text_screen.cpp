@@ -260,4 +260,8 @@ bool stopRequested(const TextScreen& s) {
     return s.backend->stopRequested();
 }
 
+void presentScreen(TextScreen& s) {
+    s.backend->present(s);
+}
+
 }  // namespace tarnok

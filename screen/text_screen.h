@@ -112,6 +112,8 @@ void seedRandom(TextScreen& s, int seed);
 // stop instead; callers then unwind.
 bool waitForKey(TextScreen& s, std::string& key);
 bool stopRequested(const TextScreen& s);
+// Shows the screen now, before something that may take a while.
+void presentScreen(TextScreen& s);
 
 // Cell access for backends and tests; the row and column are 1-based.
 inline const Cell& cellAt(const Page& page, int row, int column) {

@@ -56,20 +56,38 @@ Flow reportMissingGame(Session& session) {
     return Flow::Continue;
 }
 
-// Every other failure: a beep and one line at the top left, which stays on the display when
-// the program ends.
-void reportFailure(Session& session) {
-    TextScreen& s = session.screen;
+namespace {
+
+// A beep and "Error  61  in line  12 " at the top left.
+void printReport(TextScreen& s, const Failure& failure) {
     // The page drawn on is the one shown, or the report could end up out of sight (a
     // failure while the totals page is up).
     setPages(s, s.activePage, s.activePage);
     clearScreen(s);
     beep(s);
     print(s, "Error ");
-    printNumber(s, session.failure.code);
+    printNumber(s, failure.code);
     print(s, " in line ");
-    printNumber(s, session.failure.place);
+    printNumber(s, failure.place);
     printLine(s);
+}
+
+}  // namespace
+
+// Every other failure: the report, which stays on the display when the program ends.
+void reportFailure(Session& session) {
+    printReport(session.screen, session.failure);
+}
+
+// The game goes on after this one, so the report says in words what the numbers mean.
+Flow reportFileFailure(Session& session, const Failure& failure, const std::string& reason) {
+    TextScreen& s = session.screen;
+    printReport(s, failure);
+    printLine(s, reason.substr(0, kColumns - 1));
+    moveCursor(s, 25, 27);
+    print(s, "Press any key to continue...");
+    std::string key;
+    return waitForKey(s, key) ? Flow::Continue : Flow::Stop;
 }
 
 }  // namespace tarnok

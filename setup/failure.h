@@ -48,5 +48,8 @@ inline Flow failWith(Session& session, int code, int place) {
 Flow reportMissingGame(Session& session);
 // The fatal report; its text stays on the screen when the program ends.
 void reportFailure(Session& session);
+// A save or load that failed: the report in the fatal report's form, then `reason` (which
+// file, and why) on the next line, and a key to go on. Continue, or Stop.
+Flow reportFileFailure(Session& session, const Failure& failure, const std::string& reason);
 
 }  // namespace tarnok

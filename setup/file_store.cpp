@@ -1,6 +1,7 @@
 #include "setup/file_store.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,7 +15,7 @@ namespace tarnok {
 namespace {
 
 FileOutcome failed(int place) {
-    return {failureCodeForErrno(errno), place};
+    return {failureCodeForErrno(errno), place, errno};
 }
 
 // A new file next to `name`, created exclusively so that it can never be someone else's.
@@ -87,7 +88,7 @@ FileOutcome readFile(const std::string& name, std::size_t limit, std::string& by
     }
     if (!S_ISREG(info.st_mode)) {
         close(fd);
-        return {kErrPathAccess, kPlaceLoadOpen};
+        return {kErrPathAccess, kPlaceLoadOpen, S_ISDIR(info.st_mode) ? EISDIR : 0};
     }
     char buffer[4096];
     while (bytes.size() <= limit) {
@@ -150,6 +151,19 @@ bool checkFolder(const std::string& path, std::string& error) {
 FileOutcome deleteFile(const std::string& name) {
     if (unlink(name.c_str()) != 0) return failed(kPlaceLoadDelete);
     return {};
+}
+
+void makeFileLimitsErrors() {
+    signal(SIGXFSZ, SIG_IGN);
+}
+
+// strerror's text with a lower-case first letter, to follow "TARNOK7.DTA: "; a word in
+// capitals (an abbreviation) stays as it is.
+std::string describeSystemError(int error) {
+    std::string text = std::strerror(error);
+    if (text.size() >= 2 && text[0] >= 'A' && text[0] <= 'Z' && (text[1] < 'A' || text[1] > 'Z'))
+        text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    return text;
 }
 
 }  // namespace tarnok

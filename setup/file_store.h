@@ -6,10 +6,12 @@
 
 namespace tarnok {
 
-// How a file operation ended: code 0 when it worked, else a failure code and the place.
+// How a file operation ended: code 0 when it worked, else a failure code, the place, and the
+// operating system's error number behind it (0 when the failure is not the system's).
 struct FileOutcome {
     int code = 0;
     int place = 0;
+    int error = 0;
     explicit operator bool() const { return code == 0; }
 };
 
@@ -27,5 +29,12 @@ FileOutcome deleteFile(const std::string& name);
 bool checkFolder(const std::string& path, std::string& error);
 // The name with its control characters written as \ooo, safe to print on a terminal.
 std::string printableName(const std::string& path);
+
+// A file size limit (RLIMIT_FSIZE) then makes a write fail with "file too large", which is
+// reported as a full disk, instead of ending the program. Called once, first thing.
+void makeFileLimitsErrors();
+
+// The reason behind an operating system error number, for a line the player reads.
+std::string describeSystemError(int error);
 
 }  // namespace tarnok

@@ -32,12 +32,31 @@ int menuChoice(const std::string& key) {
     return key[0] - '0';
 }
 
+// Save or Load came back without leaving the place that opened the menu: that place is shown
+// again as Esc in the menu leaves it.
+Flow backToOpener(Session& session, Flow flow, const TextScreen& opener,
+                  const FieldEditor& editor) {
+    if (flow != Flow::Continue) return flow;
+    TextScreen& s = session.screen;
+    s = opener;
+    session.editor = editor;
+    showCursor(s, false);
+    setColor(s, 7, 0);
+    clearMenuRow(s);
+    return Flow::Continue;
+}
+
 }  // namespace
 
 // The one-line menu on row 25. Esc, or a save refused because no game exists yet, returns
-// Continue to the place that opened it; Quit, Save and Load hand their outcome up.
+// Continue to the place that opened it; so do Save and Load when the player cancels at the
+// game number or the file fails, with the screen as it was. Quit, a save and a load hand
+// their outcome up.
 Flow openGameMenu(Session& session) {
     TextScreen& s = session.screen;
+    // What the number prompt and a failure report draw over, to be put back.
+    const TextScreen opener = s;
+    const FieldEditor editor = session.editor;
     // On, so that the keypad's digits can choose.
     setNumLock(s, true);
     drawMenu(s);
@@ -59,10 +78,10 @@ Flow openGameMenu(Session& session) {
                     clearMenuRow(s);
                     return Flow::Continue;
                 }
-                return saveGame(session);
+                return backToOpener(session, saveGame(session), opener, editor);
             }
             case 3:
-                return loadGame(session);
+                return backToOpener(session, loadGame(session), opener, editor);
             default:
                 beep(s);
         }

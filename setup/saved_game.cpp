@@ -10,6 +10,10 @@ namespace tarnok {
 
 namespace {
 
+// How long "Saving game number 7..." stays up unless a key is pressed: time to read it,
+// whatever the game's speed.
+constexpr std::chrono::seconds kMessageTime{1};
+
 // The number typed: its digits, blanks left by the cursor keys ignored, empty counts 0.
 int numberTyped(const std::string& text) {
     int value = 0;
@@ -18,10 +22,35 @@ int numberTyped(const std::string& text) {
     return value;
 }
 
+// The message goes out before the file is touched, so that a slow disk shows it too.
 void showProgress(TextScreen& s, const char* what, int gameNumber) {
     clearScreen(s);
     moveCursor(s, 13, 30);
     printLine(s, what + numberText(gameNumber) + "...");
+    presentScreen(s);
+}
+
+// Keeps the message up long enough to read; a key cuts it short and is used up.
+void holdProgress(TextScreen& s) {
+    waitKeyFor(s, kMessageTime);
+}
+
+// Why a file operation failed, in words.
+std::string reasonFor(const FileOutcome& outcome) {
+    if (outcome.error != 0) return describeSystemError(outcome.error);
+    switch (outcome.code) {
+        case kErrPathAccess:
+            return "not a regular file";
+        case kErrPastEnd:
+            return "the file ends too early";
+        default:
+            return "not a saved game this program can read";
+    }
+}
+
+// The report, and back to where the menu was opened.
+Flow reportProblem(Session& session, const FileOutcome& outcome, const std::string& reason) {
+    return reportFileFailure(session, Failure{outcome.code, outcome.place}, reason);
 }
 
 }  // namespace
@@ -37,6 +66,7 @@ std::string savedGamePath(const Session& session, int gameNumber) {
 // the number is in range.
 Flow askGameNumber(Session& session, int& gameNumber) {
     TextScreen& s = session.screen;
+    gameNumber = 0;
     clearScreen(s);
     for (;;) {
         setColor(s, 7, 0);
@@ -51,7 +81,7 @@ Flow askGameNumber(Session& session, int& gameNumber) {
         print(s, "):");
         const FieldResult entry = editField(s, session.editor, "0987654321", 2);
         if (entry.endKey.empty()) return Flow::Stop;
-        if (entry.endKey == kKeyEsc) return Flow::Restart;
+        if (entry.endKey == kKeyEsc) return Flow::Continue;
         const int number = numberTyped(entry.text);
         if (number >= 1 && number <= 99) {
             gameNumber = number;
@@ -62,40 +92,50 @@ Flow askGameNumber(Session& session, int& gameNumber) {
 }
 
 // Writes the game and starts over. The file is put in place only once it is complete, so a
-// failing save leaves an earlier save of the same number as it was.
+// failing save leaves an earlier save of the same number as it was, and the game goes on.
 Flow saveGame(Session& session) {
     int gameNumber = 0;
     const Flow f = askGameNumber(session, gameNumber);
-    if (f != Flow::Continue) return f;
+    if (f != Flow::Continue || gameNumber == 0) return f;
     showProgress(session.screen, "Saving game number", gameNumber);
+    const std::string name = savedGameFileName(gameNumber);
     const FileOutcome written =
         replaceFile(savedGamePath(session, gameNumber), formatSavedGame(savedGameOf(session.game)));
-    if (!written) return failWith(session, written.code, written.place);
+    if (!written) return reportProblem(session, written, name + ": " + reasonFor(written));
+    holdProgress(session.screen);
     return Flow::Restart;
 }
 
 // Reads a game, checks all of it, deletes its file and only then puts it into the session.
 // A missing file asks for the number again; a bad one is reported and stays on the disk.
 Flow loadGame(Session& session) {
+    TextScreen& s = session.screen;
     for (;;) {
         int gameNumber = 0;
         Flow f = askGameNumber(session, gameNumber);
-        if (f != Flow::Continue) return f;
-        const std::string name = savedGamePath(session, gameNumber);
+        if (f != Flow::Continue || gameNumber == 0) return f;
+        const std::string name = savedGameFileName(gameNumber);
+        const std::string path = savedGamePath(session, gameNumber);
+        showProgress(s, "Loading game number", gameNumber);
         std::string bytes;
-        const FileOutcome read = readFile(name, kMaxSavedGameBytes, bytes);
+        const FileOutcome read = readFile(path, kMaxSavedGameBytes, bytes);
         if (read.code == kErrFileNotFound && read.place == kPlaceLoadOpen) {
             f = reportMissingGame(session);
             if (f != Flow::Continue) return f;
             continue;
         }
-        if (!read) return failWith(session, read.code, read.place);
-        showProgress(session.screen, "Loading game number", gameNumber);
+        if (!read) return reportProblem(session, read, name + ": " + reasonFor(read));
         const SavedGameRead saved = parseSavedGame(bytes);
-        if (saved.error != 0) return failWith(session, saved.error, kPlaceLoadRead);
-        const FileOutcome deleted = deleteFile(name);
-        if (!deleted) return failWith(session, deleted.code, deleted.place);
+        if (saved.error != 0) {
+            const FileOutcome refused{saved.error, kPlaceLoadRead, 0};
+            return reportProblem(session, refused,
+                                 name + ": line " + std::to_string(saved.line) + ": " +
+                                     reasonFor(refused));
+        }
+        const FileOutcome deleted = deleteFile(path);
+        if (!deleted) return reportProblem(session, deleted, name + ": " + reasonFor(deleted));
         applySavedGame(saved.game, session.game);
+        holdProgress(s);
         return Flow::Loaded;
     }
 }

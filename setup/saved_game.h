@@ -11,13 +11,16 @@ namespace tarnok {
 // or the current directory when it has none.
 std::string savedGamePath(const Session& session, int gameNumber);
 
-// Asks for a game number 1-99 on row 13. Continue with the number; Restart on Esc.
+// Asks for a game number 1-99 on row 13. Continue with the number, or with 0 when the
+// player cancelled with Esc; Stop.
 Flow askGameNumber(Session& session, int& gameNumber);
 // Writes the game in progress under a number the player chooses, then starts over
-// (Restart), or Failed.
+// (Restart). Continue when the player cancelled or the save failed and was reported: the
+// game goes on where the menu was opened.
 Flow saveGame(Session& session);
 // Reads a saved game into the session and deletes its file: Loaded, and the caller goes on
-// with continueLoadedGame. Restart on Esc at the number, Failed on a bad file.
+// with continueLoadedGame. Continue when cancelled or when the file could not be loaded
+// (reported, and kept): the program goes on where the menu was opened.
 Flow loadGame(Session& session);
 // After a load: shows page 0, redraws the game screen and goes on with the saved seat's turn.
 Flow continueLoadedGame(Session& session);

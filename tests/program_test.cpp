@@ -173,22 +173,24 @@ TEST_F(ProgramTest, AFinishedGameRestartsFromTheNoticeOrEndsOnTheWinnerScreen) {
     }
 }
 
-// A failure on the way ends the program with the report left on the display: here a saved
-// game cut short, loaded from the title.
-TEST_F(ProgramTest, AFailedLoadEndsWithTheReportOnTheScreen) {
+// A load that is refused does not end the program: after the report and a key, the title
+// goes on as before and a game can be set up; the file stays as it was.
+TEST_F(ProgramTest, ARefusedLoadAtTheTitleLetsTheProgramGoOn) {
     testing::TempDirectory directory;
-    std::ofstream("TARNOK5.DTA", std::ios::binary) << "2\r\n\"ANN\",100\r\n\x1a";
+    const std::string cutShort = "2\r\n\"ANN\",100\r\n\x1a";
+    std::ofstream("TARNOK5.DTA", std::ios::binary) << cutShort;
     key("n");
     key(kKeyEsc);
     keys("35\r");
-    key("left over");
+    key("x");  // after the report
+    key("t");  // the title's key to begin
     const ProgramEnd end = runProgram(session);
-    EXPECT_EQ(1, end.status);
-    EXPECT_EQ(ScreenAtExit::Keep, end.screen);
-    EXPECT_EQ(1u, backend.keysLeft());
-    EXPECT_EQ("Error  62  in line  21 ", visibleRow(s, 1).substr(0, 23));
-    EXPECT_EQ(std::string(57, ' '), visibleRow(s, 1).substr(23));
+    EXPECT_EQ(0, end.status);
+    EXPECT_EQ(ScreenAtExit::Clear, end.screen);
+    EXPECT_EQ(0u, backend.keysLeft());
+    EXPECT_EQ("How many players?  (1 - 99): [  ]", visibleRow(s, 12).substr(23, 33));
     EXPECT_EQ(1, backend.beeps());
+    EXPECT_EQ(cutShort, testing::fileBytes("TARNOK5.DTA"));
 }
 
 }  // namespace

@@ -1,10 +1,8 @@
 #include "setup/saved_game.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,26 +22,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void writeBytes(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
 std::string fixtureBytes() {
     return testing::savedGameFixture("ann_bob.dta");
-}
-
-// Names of everything in the current directory.
-std::vector<std::string> directoryEntries() {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator("."))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // A session on a scripted screen that gives up soon once its keys run out.
@@ -89,8 +73,8 @@ TEST_F(SavedGameTest, GameNumberPromptStandsOnRow13) {
     EXPECT_EQ(54, cursorColumn(p.s));
 }
 
-// Numbers outside 1-99 beep and ask again without clearing; "07" is game 7; Esc starts over
-// and writes nothing.
+// Numbers outside 1-99 beep and ask again without clearing; "07" is game 7; Esc cancels
+// (number 0) and writes nothing.
 TEST_F(SavedGameTest, GameNumberEntries) {
     struct Case {
         std::string keys;
@@ -101,7 +85,7 @@ TEST_F(SavedGameTest, GameNumberEntries) {
     const Case cases[] = {
         {"07\r", 0, Flow::Continue, 7},   {"99\r", 0, Flow::Continue, 99},
         {"0\r5\r", 1, Flow::Continue, 5}, {"00\r\r12\r", 2, Flow::Continue, 12},
-        {"\x1b", 0, Flow::Restart, 0},    {"4\x1b", 0, Flow::Restart, 0},
+        {"\x1b", 0, Flow::Continue, 0},   {"4\x1b", 0, Flow::Continue, 0},
     };
     for (const Case& c : cases) {
         Console p;
@@ -115,8 +99,8 @@ TEST_F(SavedGameTest, GameNumberEntries) {
     Console p;
     startAnnAndBob(p.session.game);
     p.backend.queueKeys("7\x1b");
-    EXPECT_EQ(Flow::Restart, saveGame(p.session));
-    EXPECT_TRUE(directoryEntries().empty());
+    EXPECT_EQ(Flow::Continue, saveGame(p.session));
+    EXPECT_TRUE(testing::directoryEntries().empty());
 }
 
 // Save writes the file byte for byte, replacing an older one without a question, shows
@@ -127,10 +111,60 @@ TEST_F(SavedGameTest, SaveWritesTheFileAndStartsOver) {
     startAnnAndBob(p.session.game);
     p.backend.queueKeys("07\r");
     EXPECT_EQ(Flow::Restart, saveGame(p.session));
-    EXPECT_EQ(fixtureBytes(), readBytes("TARNOK7.DTA"));
-    EXPECT_EQ(std::vector<std::string>{"TARNOK7.DTA"}, directoryEntries());
+    EXPECT_EQ(fixtureBytes(), testing::fileBytes("TARNOK7.DTA"));
+    EXPECT_EQ(std::vector<std::string>{"TARNOK7.DTA"}, testing::directoryEntries());
     EXPECT_EQ("Saving game number 7...", p.rowText(13, 30, 52));
     EXPECT_EQ(0, p.backend.beeps());
+    EXPECT_EQ(0u, p.backend.keysLeft());
+}
+
+// Notes when a message on row 13 is first shown and what TARNOK7.DTA held at that moment.
+struct ProgressWatch : ScriptedBackend {
+    std::string message;
+    std::int64_t shownAt = -1;
+    std::string fileWhenShown;
+    bool fileExistedWhenShown = false;
+    void present(const TextScreen& s) override {
+        ScriptedBackend::present(s);
+        if (shownAt >= 0 || visibleRow(s, 13).substr(29, message.size()) != message) return;
+        shownAt = nowMicros();
+        fileExistedWhenShown = fs::exists("TARNOK7.DTA");
+        fileWhenShown = testing::fileBytes("TARNOK7.DTA");
+    }
+};
+
+// "Saving game number 7..." and "Loading game number 7..." reach the screen before the file
+// is touched, and stay about a second, or until a key, which is used up.
+TEST_F(SavedGameTest, TheMessageIsShownFirstAndStaysASecondOrUntilAKey) {
+    for (const bool saving : {true, false}) {
+        for (const bool keyPressed : {false, true}) {
+            SCOPED_TRACE(std::string(saving ? "save" : "load") + (keyPressed ? ", a key" : ""));
+            writeBytes("TARNOK7.DTA", saving ? "an older save\r\n" : fixtureBytes());
+            ProgressWatch backend;
+            backend.message = saving ? "Saving game number 7..." : "Loading game number 7...";
+            backend.setIdleLimit(2000);
+            TextScreen s;
+            s.backend = &backend;
+            Session session(s);
+            startAnnAndBob(session.game);
+            backend.queueKeys("7\r");
+            if (keyPressed) backend.queueKey("x");
+            EXPECT_EQ(saving ? Flow::Restart : Flow::Loaded,
+                      saving ? saveGame(session) : loadGame(session));
+            ASSERT_GE(backend.shownAt, 0) << "never shown";
+            EXPECT_TRUE(backend.fileExistedWhenShown);
+            EXPECT_EQ(saving ? "an older save\r\n" : fixtureBytes(), backend.fileWhenShown);
+            EXPECT_EQ(saving, fs::exists("TARNOK7.DTA"));
+            EXPECT_EQ(0u, backend.keysLeft());
+            const std::int64_t shownFor = backend.nowMicros() - backend.shownAt;
+            if (keyPressed) {
+                EXPECT_LT(shownFor, 50'000);
+            } else {
+                EXPECT_GE(shownFor, 900'000);
+                EXPECT_LE(shownFor, 1'500'000);
+            }
+        }
+    }
 }
 
 // Save then load, through the menu, into a session that never saw the game: the same state
@@ -160,7 +194,7 @@ TEST_F(SavedGameTest, SaveAndLoadGiveBackTheSameGame) {
         ASSERT_EQ(Flow::Loaded, openGameMenu(loader.session)) << c.what;
         EXPECT_EQ("Loading game number 42...", loader.rowText(13, 30, 54)) << c.what;
         expectSameGame(saver.session.game, loader.session.game);
-        EXPECT_TRUE(directoryEntries().empty()) << c.what;
+        EXPECT_TRUE(testing::directoryEntries().empty()) << c.what;
 
         continueLoadedGame(loader.session);
         redrawGameScreen(saver.session);
@@ -180,8 +214,8 @@ TEST_F(SavedGameTest, AFolderForSavedGamesHoldsTheFiles) {
         startAnnAndBob(saver.session.game);
         saver.backend.queueKeys("12\r");
         ASSERT_EQ(Flow::Restart, saveGame(saver.session)) << folder;
-        EXPECT_EQ(std::vector<std::string>{"games"}, directoryEntries()) << folder;
-        EXPECT_EQ(fixtureBytes(), readBytes("games/TARNOK12.DTA")) << folder;
+        EXPECT_EQ(std::vector<std::string>{"games"}, testing::directoryEntries()) << folder;
+        EXPECT_EQ(fixtureBytes(), testing::fileBytes("games/TARNOK12.DTA")) << folder;
 
         Console loader;
         loader.session.savesFolder = folder;
@@ -238,7 +272,7 @@ TEST_F(SavedGameTest, ContinuingALoadShowsPageZero) {
 }
 
 // A game is loaded once: the second time "No such game found.", any key but Enter does
-// nothing, Enter asks for the number again, and Esc there starts over. No beep.
+// nothing, Enter asks for the number again, and Esc there cancels. No beep.
 TEST_F(SavedGameTest, LoadingTheSameNumberTwiceFindsNoGame) {
     writeBytes("TARNOK9.DTA", fixtureBytes());
     Console first;
@@ -263,31 +297,35 @@ TEST_F(SavedGameTest, LoadingTheSameNumberTwiceFindsNoGame) {
     Console fourth;
     fourth.backend.queueKeys("9\r\r");
     fourth.backend.queueKey(kKeyEsc);
-    EXPECT_EQ(Flow::Restart, loadGame(fourth.session));
+    EXPECT_EQ(Flow::Continue, loadGame(fourth.session));
     EXPECT_EQ(0, fourth.backend.beeps());
 }
 
-// A bad file is reported with its code, stays on the disk as it was, and the game in memory
-// is untouched.
+// A bad file is reported with its code and, in words, the file and the reason; it stays on
+// the disk as it was, nothing else is left, and the game in memory goes on untouched.
 TEST_F(SavedGameTest, BadFilesAreReportedAndKept) {
     const std::string fixture = fixtureBytes();
     struct Case {
         const char* what;
         std::string bytes;
-        int code;
-        int place;
+        std::string report;
+        std::string reason;
     };
     const Case cases[] = {
-        {"cut short", fixture.substr(0, 40), kErrPastEnd, kPlaceLoadRead},
+        {"cut short", fixture.substr(0, 40), "Error  62  in line  21 ",
+         "TARNOK5.DTA: line 4: the file ends too early"},
         {"a face of 9",
          fixture.substr(0, fixture.find("0,3,0")) + "0,9,0" +
              fixture.substr(fixture.find("0,3,0") + 5),
-         kErrBadValue, kPlaceLoadRead},
-        {"trailing garbage", fixture + "more", kErrBadValue, kPlaceLoadRead},
-        {"a directory", "", kErrPathAccess, kPlaceLoadOpen},
+         "Error  13  in line  21 ", "TARNOK5.DTA: line 6: not a saved game this program can read"},
+        {"trailing garbage", fixture + "more", "Error  13  in line  21 ",
+         "TARNOK5.DTA: line 11: not a saved game this program can read"},
+        {"a directory", "", "Error  75  in line  20 ", "TARNOK5.DTA: is a directory"},
     };
     for (const Case& c : cases) {
-        if (std::string(c.what) == "a directory")
+        SCOPED_TRACE(c.what);
+        const bool directoryCase = std::string(c.what) == "a directory";
+        if (directoryCase)
             fs::create_directory("TARNOK5.DTA");
         else
             writeBytes("TARNOK5.DTA", c.bytes);
@@ -295,76 +333,20 @@ TEST_F(SavedGameTest, BadFilesAreReportedAndKept) {
         midTurnOfThree(p.session.game);
         const GameState before = p.session.game;
         p.backend.queueKeys("5\r");
-        EXPECT_EQ(Flow::Failed, loadGame(p.session)) << c.what;
-        EXPECT_EQ(c.code, p.session.failure.code) << c.what;
-        EXPECT_EQ(c.place, p.session.failure.place) << c.what;
-        ASSERT_TRUE(fs::exists("TARNOK5.DTA")) << c.what;
-        if (fs::is_regular_file("TARNOK5.DTA")) {
-            EXPECT_EQ(c.bytes, readBytes("TARNOK5.DTA")) << c.what;
+        p.backend.queueKey("x");  // the key that goes on after the report
+        EXPECT_EQ(Flow::Continue, loadGame(p.session));
+        EXPECT_EQ(0u, p.backend.keysLeft());
+        EXPECT_EQ(c.report, p.rowText(1, 1, 23));
+        EXPECT_EQ(c.reason, p.rowText(2, 1, static_cast<int>(c.reason.size())));
+        EXPECT_EQ("Press any key to continue...", p.rowText(25, 27, 54));
+        EXPECT_EQ(1, p.backend.beeps());
+        EXPECT_EQ(std::vector<std::string>{"TARNOK5.DTA"}, testing::directoryEntries());
+        if (!directoryCase) {
+            EXPECT_EQ(c.bytes, testing::fileBytes("TARNOK5.DTA"));
         }
         expectSameGame(before, p.session.game);
         fs::remove_all("TARNOK5.DTA");
     }
-}
-
-// Saves that fail leave the earlier save of that number as it was and no partial file,
-// and are reported with their code and place.
-TEST_F(SavedGameTest, AFailedSaveKeepsTheEarlierFile) {
-    const std::string earlier = fixtureBytes();
-    writeBytes("TARNOK7.DTA", earlier);
-
-    // The disk fills up part way through the file (a file size limit binds root too).
-    {
-        struct rlimit old {};
-        getrlimit(RLIMIT_FSIZE, &old);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit tight = old;
-        tight.rlim_cur = 40;
-        ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &tight));
-        Console p;
-        midTurnOfThree(p.session.game);
-        p.backend.queueKeys("7\r");
-        const Flow f = saveGame(p.session);
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
-        EXPECT_EQ(Flow::Failed, f);
-        EXPECT_EQ(kErrDiskFull, p.session.failure.code);
-        EXPECT_EQ(kPlaceSaveWrite, p.session.failure.place);
-        EXPECT_EQ(earlier, readBytes("TARNOK7.DTA"));
-        EXPECT_EQ(std::vector<std::string>{"TARNOK7.DTA"}, directoryEntries());
-    }
-
-    // The name is taken by a directory: the finished file cannot be put in place.
-    {
-        fs::create_directory("TARNOK8.DTA");
-        Console p;
-        midTurnOfThree(p.session.game);
-        p.backend.queueKeys("8\r");
-        EXPECT_EQ(Flow::Failed, saveGame(p.session));
-        EXPECT_EQ(kErrPathAccess, p.session.failure.code);
-        EXPECT_EQ(kPlaceSaveReplace, p.session.failure.place);
-        EXPECT_EQ((std::vector<std::string>{"TARNOK7.DTA", "TARNOK8.DTA"}), directoryEntries());
-        EXPECT_TRUE(fs::is_empty("TARNOK8.DTA"));
-    }
-}
-
-// A directory without write permission refuses the new file; root writes anyway, so this
-// case needs an ordinary user.
-TEST_F(SavedGameTest, ASaveIntoAReadOnlyDirectoryIsRefused) {
-    if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root from writing";
-    const std::string earlier = fixtureBytes();
-    writeBytes("TARNOK7.DTA", earlier);
-    fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec);
-    Console p;
-    midTurnOfThree(p.session.game);
-    p.backend.queueKeys("7\r");
-    const Flow f = saveGame(p.session);
-    fs::permissions(".", fs::perms::owner_all);
-    EXPECT_EQ(Flow::Failed, f);
-    EXPECT_EQ(kErrWriteProtected, p.session.failure.code);
-    EXPECT_EQ(kPlaceSaveCreate, p.session.failure.place);
-    EXPECT_EQ(earlier, readBytes("TARNOK7.DTA"));
-    EXPECT_EQ(std::vector<std::string>{"TARNOK7.DTA"}, directoryEntries());
 }
 
 }  // namespace

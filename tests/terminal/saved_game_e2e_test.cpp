@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -77,7 +79,9 @@ TEST_F(SavedGameEndToEnd, SaveAtATurnPromptAndLoadAfterTheRestartGiveTheSameBoar
     ASSERT_TRUE(openMenu()) << pane->last().dump();
     pane->type("2");
     ASSERT_TRUE(enterGameNumber("07")) << pane->last().dump();
-    // The program starts over at its notice, the file written.
+    // The message stays long enough to be seen; then the program starts over at its notice,
+    // the file written.
+    ASSERT_TRUE(pane->waitForText("Saving game number 7...", kStep)) << pane->last().dump();
     ASSERT_TRUE(pane->waitForText("is free software", kStep)) << pane->last().dump();
     const std::string saved = directory.file("TARNOK7.DTA");
     ASSERT_TRUE(fileExists(saved));
@@ -93,6 +97,7 @@ TEST_F(SavedGameEndToEnd, SaveAtATurnPromptAndLoadAfterTheRestartGiveTheSameBoar
     ASSERT_TRUE(openMenu()) << pane->last().dump();
     pane->type("3");
     ASSERT_TRUE(enterGameNumber("7")) << pane->last().dump();
+    ASSERT_TRUE(pane->waitForText("Loading game number 7...", kStep)) << pane->last().dump();
     ASSERT_TRUE(pane->waitUntil([](const PaneCapture& c) { return showsBoard(c); }, kStep))
         << pane->last().dump();
     ASSERT_TRUE(pane->waitForQuiet(std::chrono::milliseconds(700)));
@@ -102,6 +107,43 @@ TEST_F(SavedGameEndToEnd, SaveAtATurnPromptAndLoadAfterTheRestartGiveTheSameBoar
     EXPECT_TRUE(after.contains("THIS TURN:"));
     EXPECT_FALSE(fileExists(saved)) << "a loaded game's file is deleted";
 
+    endFromBoard(*pane);
+    EXPECT_EQ("0\n", waitForFile(directory.file("status")));
+}
+
+// A file size limit put on the running game from outside: the save fails with a report
+// instead of killing the program, the earlier file stays as it was, no new file is left,
+// and a key brings the board back as it was.
+TEST_F(SavedGameEndToEnd, ASaveUnderAFileSizeLimitIsReportedAndTheGameGoesOn) {
+    const std::string saved = directory.file("TARNOK7.DTA");
+    const std::string earlier = "an earlier save\r\n";
+    std::ofstream(saved, std::ios::binary) << earlier;
+    ASSERT_TRUE(reachBoard(*pane)) << pane->last().dump();
+    const pid_t game = findChild(pane->panePid(), "tarnok");
+    ASSERT_NE(0, game);
+    const std::string limit = "prlimit --pid " + std::to_string(game) + " --fsize=50";
+    ASSERT_EQ(0, std::system(limit.c_str())) << limit;
+    ASSERT_TRUE(pane->waitForQuiet(std::chrono::milliseconds(700)));
+    const PaneCapture before = pane->last();
+
+    ASSERT_TRUE(openMenu()) << pane->last().dump();
+    pane->type("2");
+    ASSERT_TRUE(enterGameNumber("7")) << pane->last().dump();
+    ASSERT_TRUE(pane->waitForText("Press any key to continue...", kStep)) << pane->last().dump();
+    const PaneCapture report = pane->last();
+    EXPECT_EQ(std::make_pair(1, 1), report.find("Error  61  in line  11 ")) << report.dump();
+    EXPECT_EQ(std::make_pair(2, 1), report.find("TARNOK7.DTA: file too large")) << report.dump();
+    std::ifstream in(saved, std::ios::binary);
+    EXPECT_EQ(earlier, std::string(std::istreambuf_iterator<char>(in), {}));
+    for (const auto& entry : std::filesystem::directory_iterator(directory.path()))
+        EXPECT_EQ(std::string::npos, entry.path().filename().string().find(".tmp"))
+            << entry.path();
+
+    pane->type("x");
+    ASSERT_TRUE(pane->waitUntil([](const PaneCapture& c) { return showsBoard(c); }, kStep))
+        << pane->last().dump();
+    ASSERT_TRUE(pane->waitForQuiet(std::chrono::milliseconds(700)));
+    EXPECT_EQ(boardLook(before), boardLook(pane->last())) << pane->last().dump();
     endFromBoard(*pane);
     EXPECT_EQ("0\n", waitForFile(directory.file("status")));
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -175,9 +176,9 @@ TEST_F(StartUpEndToEnd, AFinishedGameStartsOverOrEndsOnTheWinnerScreen) {
     }
 }
 
-// A failure ends the program with its report left on the terminal: here a saved game cut
-// short, loaded from the title.
-TEST_F(StartUpEndToEnd, AFailureReportStaysOnTheTerminal) {
+// A load that fails is reported on the terminal, the file and the reason below the code,
+// and after a key the title is back, with the menu working as before.
+TEST_F(StartUpEndToEnd, AFailedLoadIsReportedAndTheTitleComesBack) {
     std::ofstream(directory.file("TARNOK5.DTA"), std::ios::binary) << "2\r\n\"ANN\",100\r\n\x1a";
     start();
     ASSERT_NE(Place(0, 0), waitFor("is free software")) << pane->last().dump();
@@ -188,9 +189,18 @@ TEST_F(StartUpEndToEnd, AFailureReportStaysOnTheTerminal) {
     pane->type("3");
     ASSERT_NE(Place(0, 0), waitFor("Enter game number")) << pane->last().dump();
     enter("5");
-    EXPECT_EQ("1\n", file("status"));
-    const PaneCapture after = pane->capture();
-    EXPECT_EQ(Place(1, 1), after.find("Error  62  in line  21 ")) << after.dump();
+    ASSERT_NE(Place(0, 0), waitFor("Press any key to continue...")) << pane->last().dump();
+    const PaneCapture report = pane->last();
+    EXPECT_EQ(Place(1, 1), report.find("Error  62  in line  21 ")) << report.dump();
+    EXPECT_EQ(Place(2, 1), report.find("TARNOK5.DTA: line ")) << report.dump();
+    pane->type("x");
+    ASSERT_NE(Place(0, 0), waitFor("to begin")) << pane->last().dump();
+    pane->sendKeys({"Escape"});
+    ASSERT_NE(Place(0, 0), waitFor("CHOOSE ONE:")) << pane->last().dump();
+    pane->type("1");
+    EXPECT_EQ("0\n", file("status"));
+    std::ifstream in(directory.file("TARNOK5.DTA"), std::ios::binary);
+    EXPECT_EQ("2\r\n\"ANN\",100\r\n\x1a", std::string(std::istreambuf_iterator<char>(in), {}));
 }
 
 }  // namespace
