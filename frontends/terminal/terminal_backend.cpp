@@ -35,6 +35,19 @@ std::string capability(const char* name) {
     return value;
 }
 
+// Below this the even blink's redrawing would fill the line: 102 cells four times a second
+// is about 2.3 KB/s, all of a 9600-baud line.
+constexpr speed_t kFastLine = B38400;
+
+// A terminal at the end of a slow serial line or modem, as its line speed says. A pseudo-
+// terminal reports 38400; B0 (hang up) says nothing about the speed.
+bool isSlowLine(int fd) {
+    termios modes{};
+    if (tcgetattr(fd, &modes) != 0) return false;
+    const speed_t speed = cfgetospeed(&modes);
+    return speed != B0 && speed < kFastLine;
+}
+
 }  // namespace
 
 std::unique_ptr<TerminalBackend> TerminalBackend::open(const TerminalOptions& options,
@@ -98,6 +111,7 @@ bool TerminalBackend::start(const TerminalOptions& options, std::string& error) 
     // frames itself. An untouched curses window keeps key reads from redrawing.
     wrefresh(stdscr);
     writer_.load(options.monochrome);
+    terminalBlink_ = writer_.hasBlink() && isSlowLine(outputFd_);
     glyphs_ = buildTerminalGlyphs(writer_);
     readTerminalSize();
     if (options.askToGrow && tooSmall_) askToGrow();
@@ -233,7 +247,7 @@ std::string TerminalBackend::waitKey(std::chrono::microseconds timeout) {
         bool hungUp = false;
         if (!ready) {
             Clock::time_point wake = deadline;
-            if (wantedBlinks_ && !tooSmall_) wake = std::min(wake, nextBlinkChange());
+            wake = std::min(wake, nextBlinkChange());
             const short events = sleepUntil(wake, true);
             ready = (events & POLLIN) != 0;
             hungUp = (events & (POLLHUP | POLLERR | POLLNVAL)) != 0;
@@ -289,7 +303,7 @@ void TerminalBackend::waitOnClock(Clock::time_point deadline) {
         if (stopRequested()) return;
         if (Clock::now() >= deadline) return;
         auto wake = deadline;
-        if (wantedBlinks_ && !tooSmall_) wake = std::min(wake, nextBlinkChange());
+        wake = std::min(wake, nextBlinkChange());
         sleepUntil(wake, false);
     }
 }
@@ -358,7 +372,7 @@ bool TerminalBackend::playOnSpeaker(int hz, int ticks) {
     while (speaker_->busy() && !stopRequested()) {
         keepAlive();
         auto wake = Clock::now() + std::max(speaker_->busyFor(), kSpeakerRecheck);
-        if (wantedBlinks_ && !tooSmall_) wake = std::min(wake, nextBlinkChange());
+        wake = std::min(wake, nextBlinkChange());
         sleepUntil(wake, false);
     }
     return true;

@@ -105,7 +105,10 @@ class TerminalBackend : public Backend {
     void drawCell(int row, int column, Cell cell);
     void drawResizeRequest();
     bool blinkOnNow() const;
+    // When the even blink next changes; never while nothing blinks or the terminal blinks.
     std::chrono::steady_clock::time_point nextBlinkChange() const;
+    // After a frame was written: output that backs up hands the blinking to the terminal.
+    void noteOutputPace(std::chrono::steady_clock::duration writeTook);
     std::string pageAsText(const Page& page) const;
 
     struct screen* curses_ = nullptr;
@@ -124,6 +127,9 @@ class TerminalBackend : public Backend {
     Page shown_{};  // what the terminal shows: blink phase applied, blanks alike
     bool shownValid_ = false;
     bool shownBlinkOn_ = true;
+    // Blinking cells go out with the terminal's own blink attribute instead of being redrawn at
+    // every change: on a slow line, or once the output backs up, where terminfo has blink.
+    bool terminalBlink_ = false;
     int shownCursorState_ = -1;  // 0 hidden, 1 underline, 2 tall block, -1 unknown
     int shownCursorRow_ = 0;
     int shownCursorColumn_ = 0;

@@ -40,6 +40,7 @@ void TerminalWriter::load(bool monochrome) {
     cuf_ = capability("cuf");
     sgr0_ = capability("sgr0");
     bold_ = capability("bold");
+    blink_ = capability("blink");
     rev_ = capability("rev");
     smacs_ = capability("smacs");
     rmacs_ = capability("rmacs");
@@ -134,27 +135,27 @@ void TerminalWriter::setStyle(const TerminalStyle& style) {
     // Without colours a background shows as reverse video.
     const bool reverse = style.reverse != (!colors_ && style.background != 0);
     const bool reverseOn = styleKnown_ && (style_.reverse != (!colors_ && style_.background != 0));
+    const bool blink = style.blink && !blink_.empty();
     bool lineDrawingOn = styleKnown_ && style_.lineDrawing;
     bool colorsKnown = styleKnown_;
     // Attributes are switched off only all at once.
-    if (!styleKnown_ || (boldOn_ && !bold) || (reverseOn && !reverse)) {
+    if (!styleKnown_ || (boldOn_ && !bold) || (blinkOn_ && !blink) || (reverseOn && !reverse)) {
         out_ += sgr0_;
         boldOn_ = false;
+        blinkOn_ = false;
         colorsKnown = false;
         if (!styleKnown_ || sgr0EndsLineDrawing_) lineDrawingOn = false;
         if (!styleKnown_ && !rmacs_.empty() && !sgr0EndsLineDrawing_) out_ += rmacs_;
-        if (bold) {
-            out_ += bold_;
-            boldOn_ = true;
-        }
-        if (reverse) out_ += rev_;
-    } else {
-        if (bold && !boldOn_) {
-            out_ += bold_;
-            boldOn_ = true;
-        }
-        if (reverse && !reverseOn) out_ += rev_;
     }
+    if (bold && !boldOn_) {
+        out_ += bold_;
+        boldOn_ = true;
+    }
+    if (blink && !blinkOn_) {
+        out_ += blink_;
+        blinkOn_ = true;
+    }
+    if (reverse && (!reverseOn || !colorsKnown)) out_ += rev_;
     if (colors_) {
         if (!colorsKnown || style.foreground != style_.foreground)
             out_ += foregrounds_[style.foreground & 15];

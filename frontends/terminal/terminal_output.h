@@ -11,6 +11,7 @@ struct TerminalStyle {
     int background = 0;        // 0-7
     bool reverse = false;      // a full block drawn as a reversed blank
     bool lineDrawing = false;  // the glyph is in the terminal's line-drawing character set
+    bool blink = false;        // the terminal blinks the cell itself
     bool operator==(const TerminalStyle&) const = default;
 };
 
@@ -26,6 +27,8 @@ class TerminalWriter {
 
     bool hasColors() const { return colors_; }
     bool hasSixteenColors() const { return sixteen_; }
+    // Whether the terminal can blink text itself (terminfo's blink).
+    bool hasBlink() const { return !blink_.empty(); }
     // The terminal's character for a VT100 line-drawing letter ('q' for a horizontal line),
     // or 0 when it has none.
     char lineDrawing(char letter) const;
@@ -61,7 +64,7 @@ class TerminalWriter {
     std::size_t pendingBytes() const { return out_.size(); }
 
   private:
-    std::string cup_, cuf_, sgr0_, bold_, rev_, smacs_, rmacs_, clear_;
+    std::string cup_, cuf_, sgr0_, bold_, blink_, rev_, smacs_, rmacs_, clear_;
     std::string civis_, cnorm_, cvvis_, underlineCursor_, blockCursor_, se_, smam_;
     std::string setUp_;  // line drawing enabled, automatic margins off
     std::array<std::string, 16> foregrounds_;
@@ -80,6 +83,7 @@ class TerminalWriter {
     TerminalStyle style_;
     bool styleKnown_ = false;
     bool boldOn_ = false;
+    bool blinkOn_ = false;
     int cursorState_ = -1;  // -1 unknown
     std::string out_;
 };

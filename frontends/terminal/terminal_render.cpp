@@ -1,6 +1,8 @@
 // Drawing for the terminal backend: the visible page as the terminal is to show it,
 // blinking, the cursor, the request to enlarge a small terminal, and the text left behind
 // when the program ends.
+#include <sys/ioctl.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -13,11 +15,18 @@ namespace {
 // One full blink cycle of the PC's text blink (about 2.2 per second): half on, half off.
 constexpr std::chrono::milliseconds kBlinkHalf{227};
 
-// The cell as the terminal is to show it: blinking text gone in the off phase, and every
-// blank alike whatever its foreground, since only its background shows.
-Cell visibleForm(Cell cell, bool blinkOn, const std::array<TerminalGlyph, 256>& glyphs) {
+// A frame whose write blocks this long, or output this far behind, means the line cannot
+// keep up.
+constexpr std::chrono::milliseconds kBackedUpWrite{100};
+constexpr int kBackedUpBytes = 4096;
+
+// The cell as the terminal is to show it: blinking text gone in the off phase (or left to the
+// terminal, its blink bit kept), and every blank alike whatever its foreground, since only
+// its background shows.
+Cell visibleForm(Cell cell, bool blinkOn, bool terminalBlinks,
+                 const std::array<TerminalGlyph, 256>& glyphs) {
     if (attrBlink(cell.attr) && !blinkOn) cell.code = ' ';
-    cell.attr &= 0x7F;
+    if (!terminalBlinks) cell.attr &= 0x7F;
     if (glyphs[cell.code].blank) {
         cell.code = ' ';
         cell.attr = makeAttr(7, attrBackground(cell.attr));
@@ -27,7 +36,7 @@ Cell visibleForm(Cell cell, bool blinkOn, const std::array<TerminalGlyph, 256>& 
 
 TerminalStyle styleOf(Cell cell, const TerminalGlyph& glyph) {
     return {attrForeground(cell.attr), attrBackground(cell.attr), glyph.reversed,
-            glyph.lineDrawing};
+            glyph.lineDrawing, attrBlink(cell.attr)};
 }
 
 }  // namespace
@@ -38,6 +47,8 @@ bool TerminalBackend::blinkOnNow() const {
 }
 
 std::chrono::steady_clock::time_point TerminalBackend::nextBlinkChange() const {
+    if (!wantedBlinks_ || tooSmall_ || terminalBlink_)
+        return std::chrono::steady_clock::time_point::max();
     const auto elapsed = std::chrono::steady_clock::now() - blinkEpoch_;
     return blinkEpoch_ + kBlinkHalf * (elapsed / kBlinkHalf + 1);
 }
@@ -51,8 +62,9 @@ void TerminalBackend::render() {
         if (!requestShown_) drawResizeRequest();
         return;
     }
-    const bool blinkOn = wantedBlinks_ ? blinkOnNow() : shownBlinkOn_;  // no clock otherwise
-    const bool blinkChanged = wantedBlinks_ && blinkOn != shownBlinkOn_;
+    const bool evenBlink = wantedBlinks_ && !terminalBlink_;
+    const bool blinkOn = evenBlink ? blinkOnNow() : terminalBlink_ || shownBlinkOn_;
+    const bool blinkChanged = evenBlink && blinkOn != shownBlinkOn_;
     const int cursorState = wanted_.cursorVisible ? (wanted_.tallCursor ? 2 : 1) : 0;
     const bool cursorMoved = cursorState != 0 && (wanted_.row != shownCursorRow_ ||
                                                   wanted_.column != shownCursorColumn_);
@@ -64,7 +76,7 @@ void TerminalBackend::render() {
     for (int r = 0; r < kRows; ++r) {
         int last = -1;  // the last column written in this row
         for (int c = 0; c < kColumns; ++c) {
-            const Cell cell = visibleForm(wanted_.page[r][c], blinkOn, glyphs_);
+            const Cell cell = visibleForm(wanted_.page[r][c], blinkOn, terminalBlink_, glyphs_);
             Cell& shown = shown_[r][c];
             if (shown.code == cell.code && shown.attr == cell.attr) continue;
             // A short gap of unchanged cells in the style already set is cheaper to write
@@ -96,7 +108,20 @@ void TerminalBackend::render() {
     }
     writer_.setCursor(cursorState);  // after the move, so that it appears in its place
     shownCursorState_ = cursorState;
+    const auto writeStart = std::chrono::steady_clock::now();
     writer_.flush(outputFd_);
+    noteOutputPace(std::chrono::steady_clock::now() - writeStart);
+}
+
+// Once for the rest of the run: a line that backed up once (ssh over a slow link) will again.
+void TerminalBackend::noteOutputPace(std::chrono::steady_clock::duration writeTook) {
+    if (terminalBlink_ || !writer_.hasBlink()) return;
+    int queued = 0;
+    if (writeTook < kBackedUpWrite &&
+        (ioctl(outputFd_, TIOCOUTQ, &queued) != 0 || queued < kBackedUpBytes))
+        return;
+    terminalBlink_ = true;
+    wantedChanged_ = true;
 }
 
 // The whole terminal black and blank, the margins around the game's screen included.
