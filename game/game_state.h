@@ -7,6 +7,10 @@ namespace tarnok {
 
 constexpr int kMaxPlayers = 99;
 constexpr int kMaxNameLength = 40;
+// The most a total, or a total with the turn's points, may reach. In the final round the
+// message line shows the points still needed (the gap and 50), which has room for seven
+// digits; points come in steps of 50.
+constexpr int kMaxPoints = 9'999'900;
 
 struct Player {
     std::string name;  // up to 40 characters
@@ -60,6 +64,10 @@ inline int firstSeat(const GameState& g) {
 
 // Highest total among the seats in play; 0 when all are 0.
 int leaderTotal(const GameState& g);
+
+// Adds scored points to the turn, but never beyond what the seat's total can hold once they
+// are banked. No game comes near it; only a hand-made saved game could.
+void addTurnPoints(GameState& g, int points);
 
 // Left column of roll position i for a roll laid out with the given pitch.
 inline int rollColumn(int pitch, int position) {

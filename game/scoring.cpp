@@ -58,10 +58,10 @@ int countFace(GameState& g, int face) {
 void takeSingleOne(Session& session) {
     TurnState& t = session.game.turn;
     if (++t.onesTaken == 3) {
-        t.turnPoints += 800;
+        addTurnPoints(session.game, 800);
         t.onesTaken = 0;
     } else {
-        t.turnPoints += 100;
+        addTurnPoints(session.game, 100);
     }
     moveDieToKept(session, 1);
     showTurnScore(session);
@@ -72,10 +72,10 @@ void takeSingleOne(Session& session) {
 void takeSingleFive(Session& session) {
     TurnState& t = session.game.turn;
     if (++t.fivesTaken == 3) {
-        t.turnPoints += 400;
+        addTurnPoints(session.game, 400);
         t.fivesTaken = 0;
     } else {
-        t.turnPoints += 50;
+        addTurnPoints(session.game, 50);
     }
     moveDieToKept(session, 5);
     showTurnScore(session);
@@ -86,7 +86,7 @@ void takeSingleFive(Session& session) {
 // singly and paid as a triple by the count above.
 void takeTriple(Session& session, int face) {
     TurnState& t = session.game.turn;
-    t.turnPoints += 100 * face;
+    addTurnPoints(session.game, 100 * face);
     for (int k = 0; k < 3; ++k)
         moveDieToKept(session, face);
     showTurnScore(session);

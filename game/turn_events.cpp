@@ -39,7 +39,7 @@ void awardStraight(Session& session) {
     for (int round = 0; round < 4; ++round)
         for (int hz = 37; hz <= 207; hz += 10)
             tone(s, hz, 1);
-    g.turn.turnPoints += 1500;
+    addTurnPoints(g, 1500);
     showTurnScore(session);
     waitSecondsOrKey(s, 3);
     moveCursor(s, 17, 48);
