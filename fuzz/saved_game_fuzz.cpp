@@ -31,5 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     applySavedGame(read.game, g);
     check(savedGameOf(g) == read.game);
     check(g.dice.keptCount >= 0 && g.dice.keptCount <= 6);
+    // Play adds the turn's points to the mover's total: the sum must still fit.
+    check(g.players[g.currentSeat].total + g.turn.turnPoints <= kMaxPoints);
     return 0;
 }

@@ -135,6 +135,8 @@ Flow loadGame(Session& session) {
         const FileOutcome deleted = deleteFile(path);
         if (!deleted) return reportProblem(session, deleted, name + ": " + reasonFor(deleted));
         applySavedGame(saved.game, session.game);
+        // The computer's habits of an earlier game do not carry into this one either.
+        session.computer = ComputerPlayer{};
         holdProgress(s);
         return Flow::Loaded;
     }

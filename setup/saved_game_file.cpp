@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "setup/failure.h"
+#include "setup/saved_game_rules.h"
 
 namespace tarnok {
 
@@ -33,19 +34,26 @@ struct Value {
     long long number = 0;  // clamped far outside every range once it has too many digits
 };
 
-// Reads values separated by single commas: blanks before a value are skipped, a quoted
-// value is text (a doubled quote stands for one quote), anything else must be an optional
-// "-" and decimal digits. False when any value breaks these rules.
-bool splitValues(std::string_view line, std::vector<Value>& values) {
+enum class Split { Sound, Bad, RanOut };
+
+void skipBlanks(std::string_view line, std::size_t& i) {
+    while (i < line.size() && line[i] == ' ')
+        ++i;
+}
+
+// Reads values separated by single commas, with blanks allowed around each: a quoted value
+// is text (a doubled quote stands for one quote), anything else must be an optional "-" and
+// decimal digits. RanOut when the line stops where a value or its closing quote was due
+// (what a file cut short looks like), Bad for anything else out of form.
+Split splitValues(std::string_view line, std::vector<Value>& values) {
     std::size_t i = 0;
     for (;;) {
-        while (i < line.size() && line[i] == ' ')
-            ++i;
+        skipBlanks(line, i);
         Value v;
         if (i < line.size() && line[i] == '"') {
             v.isText = true;
             for (++i;; ++i) {
-                if (i >= line.size()) return false;  // no closing quote on the line
+                if (i >= line.size()) return Split::RanOut;
                 if (line[i] != '"') {
                     v.text += line[i];
                 } else if (i + 1 < line.size() && line[i + 1] == '"') {
@@ -62,12 +70,13 @@ bool splitValues(std::string_view line, std::vector<Value>& values) {
             std::size_t digits = 0;
             for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i, ++digits)
                 if (v.number < 10'000'000'000LL) v.number = v.number * 10 + (line[i] - '0');
-            if (digits == 0) return false;
+            if (digits == 0) return i == line.size() ? Split::RanOut : Split::Bad;
             if (negative) v.number = -v.number;
         }
         values.push_back(std::move(v));
-        if (i == line.size()) return true;
-        if (line[i] != ',') return false;
+        skipBlanks(line, i);
+        if (i == line.size()) return Split::Sound;
+        if (line[i] != ',') return Split::Bad;
         ++i;
     }
 }
@@ -85,23 +94,47 @@ bool fail(Reader& r, int code) {
     return false;
 }
 
+// The next line's text, ended by CR LF or LF as hand-edited files have it; the last line of
+// the data may lack its line end. False at the end of the data.
+bool nextLine(Reader& r, std::string_view& line, bool& ended) {
+    if (r.pos >= r.data.size()) return false;
+    const std::size_t end = r.data.find('\n', r.pos);
+    ended = end != std::string_view::npos;
+    line = r.data.substr(r.pos, ended ? end - r.pos : std::string_view::npos);
+    r.pos = ended ? end + 1 : r.data.size();
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return true;
+}
+
 // The next line's values, which must be of the kinds in `kinds` ('n' a number, 't' a
-// text), one each. A line that is not there, or the last one without its CR LF, is the end
-// of the data; a CR or LF alone inside a line, or a line too long, is a bad line.
+// text), one each. A line missing, or the last one stopping short, is the end of the data;
+// a CR alone inside a line, or a line too long, is a bad line.
 bool takeLine(Reader& r, std::string_view kinds, std::vector<Value>& values) {
     ++r.line;
     values.clear();
-    const std::size_t end = r.data.find(kLineEnd, r.pos);
-    std::string_view line = r.data.substr(r.pos, end == std::string_view::npos ? end : end - r.pos);
-    const bool cutShort = end == std::string_view::npos;
-    if (cutShort && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::string_view line;
+    bool ended = false;
+    if (!nextLine(r, line, ended)) return fail(r, kErrPastEnd);
     if (line.size() > kMaxSavedLineLength) return fail(r, kErrBadValue);
-    if (line.find_first_of("\r\n") != std::string_view::npos) return fail(r, kErrBadValue);
-    if (cutShort) return fail(r, kErrPastEnd);
-    r.pos = end + kLineEnd.size();
-    if (!splitValues(line, values) || values.size() != kinds.size()) return fail(r, kErrBadValue);
+    if (line.find('\r') != std::string_view::npos) return fail(r, kErrBadValue);
+    const Split split = splitValues(line, values);
+    const bool cutShort =
+        split == Split::RanOut || (split == Split::Sound && values.size() < kinds.size());
+    if (cutShort && !ended) return fail(r, kErrPastEnd);
+    if (split != Split::Sound || values.size() != kinds.size()) return fail(r, kErrBadValue);
     for (std::size_t i = 0; i < kinds.size(); ++i)
         if (values[i].isText != (kinds[i] == 't')) return fail(r, kErrBadValue);
+    return true;
+}
+
+// After the last line only empty (or blank) lines may stand.
+bool onlyBlankLinesLeft(Reader& r) {
+    std::string_view line;
+    bool ended = false;
+    while (nextLine(r, line, ended)) {
+        ++r.line;
+        if (line.find_first_not_of(' ') != std::string_view::npos) return false;
+    }
     return true;
 }
 
@@ -117,39 +150,6 @@ bool isFlag(long long value) {
 bool isName(const std::string& name) {
     return !name.empty() && name.size() <= static_cast<std::size_t>(kMaxNameLength) &&
            std::all_of(name.begin(), name.end(), [](char c) { return c >= 32 && c <= 126; });
-}
-
-// The pitch a roll of this many dice is laid out with; 0 for no roll yet.
-int pitchFor(int rollSize) {
-    return rollSize == 0 ? 0 : 70 / rollSize;
-}
-
-// Pitch and roll size fit together; before the first roll of a turn the pitch of an older
-// roll (or none) may remain.
-bool layoutFits(long long pitch, long long rollSize) {
-    if (!inRange(rollSize, 0, 6)) return false;
-    if (rollSize > 0) return pitch == pitchFor(static_cast<int>(rollSize));
-    for (int size = 0; size <= 6; ++size)
-        if (pitch == pitchFor(size)) return true;
-    return false;
-}
-
-// The dice as the turn leaves them: rolled dice only inside the roll's layout, never more
-// of them than the next throw counts, and no more set-aside dice than six slots can hold
-// before the next throw of all six clears them.
-bool diceFit(const SavedGame& g) {
-    int rolled = 0;
-    for (int i = 1; i <= 6; ++i) {
-        if (g.face[i] == 0) continue;
-        if (i > g.rollSize) return false;
-        ++rolled;
-    }
-    int kept = 0;
-    while (kept < 6 && g.keptFace[kept + 1] != 0)
-        ++kept;
-    if (rolled > g.diceLeft) return false;
-    const bool nextThrowClears = rolled == 0 && (g.diceLeft == 0 || g.diceLeft == 6);
-    return nextThrowClears || kept + g.diceLeft <= 6;
 }
 
 }  // namespace
@@ -220,10 +220,10 @@ SavedGameRead parseSavedGame(std::string_view bytes) {
         result.game = SavedGame{};
         return result;
     };
-    if (bytes.size() > kMaxSavedGameBytes) return bad(kErrBadValue);
-    // The end-of-file byte (or the physical end) ends the data.
-    const std::size_t eof = bytes.find(kEndOfFileByte);
-    r.data = bytes.substr(0, eof);
+    // The end-of-file byte (or the physical end) ends the data; what follows it is never
+    // looked at.
+    r.data = bytes.substr(0, bytes.find(kEndOfFileByte));
+    if (r.data.size() >= kMaxSavedGameBytes) return bad(kErrBadValue);
 
     SavedGame& g = result.game;
     std::vector<Value> v;
@@ -234,24 +234,22 @@ SavedGameRead parseSavedGame(std::string_view bytes) {
 
     for (int seat = first; seat <= g.playerCount; ++seat) {
         if (!takeLine(r, "tn", v)) return bad(r.error);
-        if (!isName(v[0].text) || !inRange(v[1].number, 0, kMaxSavedPoints))
+        if (!isName(v[0].text) || !arePoints(v[1].number))
             return bad(kErrBadValue);
         g.seats.push_back({v[0].text, static_cast<int>(v[1].number)});
     }
 
     if (!takeLine(r, "nnnnnnnnnnn", v)) return bad(r.error);
-    const bool finalRound = v[2].number == -1;
     const bool sound =
         inRange(v[0].number, 1, 999'999) && inRange(v[1].number, first, g.playerCount) &&
-        isFlag(v[2].number) &&
-        (finalRound ? inRange(v[3].number, first, g.playerCount) : v[3].number == 0) &&
-        isFlag(v[4].number) && inRange(v[5].number, 0, 6) &&
-        inRange(v[6].number, 0, kMaxSavedPoints) && inRange(v[7].number, 0, 2) &&
-        inRange(v[8].number, 0, 2) && layoutFits(v[9].number, v[10].number);
+        isFlag(v[2].number) && inRange(v[3].number, 0, g.playerCount) && isFlag(v[4].number) &&
+        inRange(v[5].number, 0, 6) && arePoints(v[6].number) &&
+        inRange(v[7].number, 0, 2) && inRange(v[8].number, 0, 2) && inRange(v[9].number, 0, 70) &&
+        inRange(v[10].number, 0, 6);
     if (!sound) return bad(kErrBadValue);
     g.targetScore = static_cast<int>(v[0].number);
     g.currentSeat = static_cast<int>(v[1].number);
-    g.finalRound = finalRound;
+    g.finalRound = v[2].number == -1;
     g.markBreaker = static_cast<int>(v[3].number);
     g.mayRoll = v[4].number == -1;
     g.diceLeft = static_cast<int>(v[5].number);
@@ -260,6 +258,7 @@ SavedGameRead parseSavedGame(std::string_view bytes) {
     g.fivesTaken = static_cast<int>(v[8].number);
     g.pitch = static_cast<int>(v[9].number);
     g.rollSize = static_cast<int>(v[10].number);
+    if (!seatsFitTheRound(g)) return bad(kErrBadValue);
 
     for (int i = 1; i <= 6; ++i) {
         if (!takeLine(r, "nnn", v)) return bad(r.error);
@@ -270,19 +269,14 @@ SavedGameRead parseSavedGame(std::string_view bytes) {
         g.face[i] = static_cast<int>(v[1].number);
         g.rowOffset[i] = static_cast<int>(v[2].number);
     }
-    if (!diceFit(g)) return bad(kErrBadValue);
+    if (!turnFitsTheDice(g)) return bad(kErrBadValue);
 
-    // Nothing may follow the last line but the end-of-file byte.
-    const bool trailing =
-        r.pos != r.data.size() || (eof != std::string_view::npos && eof + 1 != bytes.size());
-    if (trailing) {
-        ++r.line;
-        return bad(kErrBadValue);
-    }
+    if (!onlyBlankLinesLeft(r)) return bad(kErrBadValue);
     return result;
 }
 
 void applySavedGame(const SavedGame& saved, GameState& g) {
+    g = GameState{};
     g.playerCount = saved.playerCount;
     g.onePlayerGame = saved.playerCount == 1;
     int seat = firstSeat(g);
@@ -307,7 +301,6 @@ void applySavedGame(const SavedGame& saved, GameState& g) {
     g.dice.face = saved.face;
     g.dice.rowOffset = saved.rowOffset;
     // Not in the file: the set-aside dice are the leading non-empty entries.
-    g.dice.keptCount = 0;
     while (g.dice.keptCount < 6 && g.dice.keptFace[g.dice.keptCount + 1] != 0)
         ++g.dice.keptCount;
 }

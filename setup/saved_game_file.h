@@ -48,11 +48,11 @@ struct SavedGameRead {
     SavedGame game;
 };
 
-// Largest file the reader looks at: 107 lines of at most kMaxSavedLineLength bytes.
+// Largest file the reader looks at: 107 lines of at most kMaxSavedLineLength bytes and the
+// end-of-file byte. Whatever follows that byte is not read, so a longer file may pass if
+// the byte comes early enough.
 constexpr std::size_t kMaxSavedLineLength = 255;
 constexpr std::size_t kMaxSavedGameBytes = 107 * (kMaxSavedLineLength + 2) + 1;
-// Totals and turn points above this are not from a game (and would not fit the totals list).
-constexpr int kMaxSavedPoints = 99'999'999;
 
 // "TARNOK7.DTA" for game 7; the name is made from the number alone. Empty outside 1-99.
 std::string savedGameFileName(int gameNumber);
@@ -62,9 +62,11 @@ SavedGame savedGameOf(const GameState& g);
 // The bytes of the file: CR LF lines, quoted names (a quote inside doubled), flags as -1
 // and 0, and the end-of-file byte 0x1A.
 std::string formatSavedGame(const SavedGame& saved);
-// Reads the bytes of a file and checks every value. Pure: no screen, no disk.
+// Reads the bytes of a file and checks every value, and that together they are a state a
+// person's turn can be saved in (saved_game_rules.h). Pure: no screen, no disk.
 SavedGameRead parseSavedGame(std::string_view bytes);
-// Puts a checked game into the state; fields the file does not carry keep their values.
+// Puts a checked game into the state, which starts as a fresh game's: nothing of an
+// earlier game, the picture choice of the 2s and 3s included, goes on in the loaded one.
 void applySavedGame(const SavedGame& saved, GameState& g);
 
 }  // namespace tarnok

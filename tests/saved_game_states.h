@@ -29,7 +29,8 @@ inline void startAnnAndBob(GameState& g) {
 }
 
 // three_mid_turn.dta: three people, names with a comma, blanks and a quote, in the final
-// round, seat 3 having set aside a 1 and a 5 with four dice still showing.
+// round, seat 3 having set aside a 1 and a 5 from a roll of 1 5 2 6 2 4, four dice still
+// showing.
 inline void midTurnOfThree(GameState& g) {
     g.playerCount = 3;
     g.players[1] = {"SMITH, JOHN", 10400};
@@ -46,7 +47,7 @@ inline void midTurnOfThree(GameState& g) {
     g.turn.fivesTaken = 1;
     g.dice.rollSize = 6;
     g.dice.pitch = 11;
-    g.dice.face = {0, 0, 2, 0, 6, 3, 4};
+    g.dice.face = {0, 0, 2, 0, 6, 2, 4};
     g.dice.rowOffset = {0, 1, 2, 3, 4, 5, 0};
     g.dice.keptFace = {0, 1, 5, 0, 0, 0, 0};
     g.dice.keptCount = 2;
@@ -56,7 +57,7 @@ inline void midTurnOfThree(GameState& g) {
 inline void onePlayerLastTurn(GameState& g) {
     g.playerCount = 1;
     g.onePlayerGame = true;
-    g.players[0] = {"THE COMPUTER", 2150};
+    g.players[0] = {"THE COMPUTER", 5150};
     g.players[1] = {"CHALLENGER", 3000};
     g.targetScore = 5000;
     g.currentSeat = 1;

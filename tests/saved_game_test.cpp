@@ -318,8 +318,8 @@ TEST_F(SavedGameTest, BadFilesAreReportedAndKept) {
          fixture.substr(0, fixture.find("0,3,0")) + "0,9,0" +
              fixture.substr(fixture.find("0,3,0") + 5),
          "Error  13  in line  21 ", "TARNOK5.DTA: line 6: not a saved game this program can read"},
-        {"trailing garbage", fixture + "more", "Error  13  in line  21 ",
-         "TARNOK5.DTA: line 11: not a saved game this program can read"},
+        {"text after the last line", fixture.substr(0, fixture.size() - 1) + "more",
+         "Error  13  in line  21 ", "TARNOK5.DTA: line 11: not a saved game this program can read"},
         {"a directory", "", "Error  75  in line  20 ", "TARNOK5.DTA: is a directory"},
     };
     for (const Case& c : cases) {
