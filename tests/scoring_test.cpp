@@ -35,6 +35,8 @@ TEST_F(ScoringTest, EvaluateRollVerdicts) {
         {{0, 4, 4, 0, 0, 0, 0}, false, false}, {{0, 4, 2, 6, 4, 3, 4}, false, true},
         {{0, 6, 2, 3, 2, 6, 6}, false, true},  {{0, 0, 5, 0, 0, 0, 0}, false, true},
         {{0, 2, 3, 4, 6, 2, 3}, false, false}, {{0, 0, 0, 2, 2, 2, 0}, false, true},
+        // The only scoring die in the last position.
+        {{0, 2, 3, 4, 6, 2, 1}, false, true},  {{0, 0, 0, 0, 0, 0, 5}, false, true},
     };
     for (const Case& c : cases) {
         g.dice.face = c.face;
@@ -73,6 +75,9 @@ TEST(ScoringByKeys, PointsOfRollsAndKeyPresses) {
          "R11R",
          0,
          0},
+        // The 5 left standing at position 6 is not thrown again and must not count.
+        {"a die of the last roll is no ghost in the next", {{2, 2, 4, 6, 1, 5}, {2, 2, 3, 4, 6}},
+         "R1R", 0, 0},
     };
     for (const Case& c : cases) {
         ScriptedBackend backend;

@@ -297,6 +297,10 @@ TEST_F(TurnTest, RollLayoutAndDrawOrder) {
     g.turn.diceLeft = 6;
     queueRoll({2, 2, 3, 5, 2, 6}, {0, 0, 0, 0, 0, 0}, {1, 2, 1, 1, 1, 1});
     rollDice(session);
+    // The one die of the last case is gone from between the new ones: the area was cleared.
+    for (int row = 1; row <= 4; ++row)
+        for (int col : {37, 38})
+            EXPECT_EQ(' ', charAt(screen, row, col)) << row << "," << col;
     EXPECT_EQ((std::array<int, 7>{0, 1, 2, 1, 1, 1, 1}), g.dice.tilt);
     EXPECT_EQ(0xDC, charAt(screen, 2, 6 + 2));   // picture 2: pip at offset 2
     EXPECT_EQ(0xDC, charAt(screen, 2, 17 + 6));  // picture 7: pip at offset 6
