@@ -116,7 +116,13 @@ TEST_F(BoardTest, KeptSlotsAndClearingLeaveTheFrame) {
     EXPECT_EQ(' ', codeAt(22, 42));
     EXPECT_EQ(0xB3, codeAt(14, 2));
     EXPECT_EQ(0xB3, codeAt(20, 45));
+    // A die thrown at the lowest offset reaches row 9; clearing takes it all.
+    drawDieAnimated(s, g, 4, 5, 6);
+    EXPECT_EQ(0xDF, codeAt(9, 14));
     clearRollArea(s);
+    for (int r = 6; r <= 9; ++r)
+        for (int c = 6; c <= 14; ++c)
+            EXPECT_EQ(' ', codeAt(r, c)) << r << "," << c;
     EXPECT_EQ(0xDA, codeAt(10, 2));
 }
 
