@@ -25,6 +25,8 @@ inline const std::string kKeyHome = extendedKey('G');
 inline const std::string kKeyEnd = extendedKey('O');
 inline const std::string kKeyPageUp = extendedKey('I');
 inline const std::string kKeyPageDown = extendedKey('Q');
+// A key with no PC counterpart: extended, with a scan code no PC key has.
+inline const std::string kKeyUnknown = extendedKey('\0');
 // F1-F10 are scan codes 59-68.
 inline std::string functionKey(int n) {
     return extendedKey(static_cast<char>(58 + n));

@@ -54,6 +54,10 @@ enum class PcKey {
     Escape,
     Backspace,
     Tab,
+    // A key the frontend can tell apart but that has no PC counterpart (a sequence it does
+    // not know): one extended key that nothing in the game takes, so places that refuse
+    // other keys beep for it.
+    Unknown,
 };
 
 struct PcModifiers {
@@ -69,7 +73,8 @@ struct PcModifiers {
 std::string pcKeyText(PcKey key, PcModifiers modifiers, bool numLock);
 
 // Alt with a character key: the extended key of that key's PC scan code (Alt-Q 16, Alt-C 46,
-// Alt-1 120), or "" for a character that has none. Upper and lower case give the same key.
+// Alt-1 120, Alt-[ 26), or "" for a character that has none. A shifted character gives the
+// key it is on (Alt-! is Alt-1), upper and lower case the same key.
 std::string altKeyText(char character);
 
 }  // namespace tarnok

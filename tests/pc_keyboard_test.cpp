@@ -71,6 +71,23 @@ TEST(PcKeyboardTest, NamedKeysGiveThePcKeyTexts) {
         {PcKey::Tab, none, true, kKeyTab},
         {PcKey::Tab, shift, true, extendedKey(15)},
         {PcKey::None, none, true, ""},
+        // The cursor block with Ctrl and Alt, the keypad's as well once Num Lock is off.
+        {PcKey::Left, ctrl, true, extendedKey(115)},
+        {PcKey::Up, ctrl, true, extendedKey(static_cast<char>(141))},
+        {PcKey::PageUp, ctrl, true, extendedKey(static_cast<char>(132))},
+        {PcKey::Keypad4, ctrl, false, extendedKey(115)},
+        {PcKey::Down, alt, true, extendedKey(static_cast<char>(160))},
+        {PcKey::Delete, alt, true, extendedKey(static_cast<char>(163))},
+        {PcKey::Keypad5, ctrl, false, extendedKey(static_cast<char>(143))},
+        // Alt with the control keys and the keypad's signs.
+        {PcKey::Escape, alt, true, extendedKey(1)},
+        {PcKey::Backspace, alt, true, extendedKey(14)},
+        {PcKey::Enter, alt, true, extendedKey(28)},
+        {PcKey::KeypadEnter, alt, true, extendedKey(static_cast<char>(166))},
+        {PcKey::KeypadPlus, alt, true, extendedKey(78)},
+        // A key with no PC counterpart is one extended key all the same.
+        {PcKey::Unknown, none, true, kKeyUnknown},
+        {PcKey::Unknown, alt, false, kKeyUnknown},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(::testing::Message()
@@ -83,6 +100,8 @@ TEST(PcKeyboardTest, AltWithACharacterKeyIsItsScanCode) {
     const std::pair<char, int> cases[] = {
         {'q', 16}, {'Q', 16}, {'w', 17}, {'p', 25},  {'a', 30},  {'s', 31},  {'l', 38},  {'z', 44},
         {'c', 46}, {'C', 46}, {'m', 50}, {'1', 120}, {'9', 128}, {'0', 129}, {'-', 130}, {'=', 131},
+        {'!', 120}, {'+', 131}, {'[', 26}, {'}', 27},  {';', 39},  {'\'', 40}, {'~', 41},  {'|', 43},
+        {',', 51},  {'>', 52},  {'/', 53},
     };
     for (const auto& [character, scanCode] : cases) {
         SCOPED_TRACE(character);
