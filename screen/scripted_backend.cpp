@@ -96,6 +96,7 @@ double ScriptedBackend::random() {
 }
 
 void ScriptedBackend::seedRandom(int seed) {
+    seeds_.push_back(seed);
     fallback_.seed(static_cast<unsigned>(seed));
 }
 

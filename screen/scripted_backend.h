@@ -55,6 +55,7 @@ class ScriptedBackend : public Backend {
     const std::vector<Sound>& sounds() const { return sounds_; }
     int beeps() const { return beeps_; }
     const std::vector<bool>& numLockChanges() const { return numLock_; }
+    const std::vector<int>& seeds() const { return seeds_; }
     std::int64_t presents() const { return presents_; }
     std::int64_t emptyPolls() const { return emptyPolls_; }
     // Calls of waitKey: the times a real backend would have woken the program for the game.
@@ -90,6 +91,7 @@ class ScriptedBackend : public Backend {
     std::vector<Sound> sounds_;
     int beeps_ = 0;
     std::vector<bool> numLock_;
+    std::vector<int> seeds_;
     std::int64_t presents_ = 0;
     std::int64_t emptyPolls_ = 0;
     std::int64_t waits_ = 0;

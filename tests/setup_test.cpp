@@ -108,6 +108,23 @@ TEST_F(SetupTest, ThreePlayersWithEmptyNamesGetNumberedDefaults) {
     EXPECT_TRUE(showsBoard());
 }
 
+// After the title the game seeds its dice with the clock's seconds, whatever they are: two
+// starts half a minute apart seed 30 apart, once each.
+TEST_F(SetupTest, TheDiceAreSeededWithTheClockAfterTheTitle) {
+    std::vector<int> seeds;
+    for (int clockStart : {10, 40}) {
+        ScriptedBackend script;
+        script.setClockStart(clockStart);
+        s.backend = &script;
+        resetSession(session);
+        script.queueKeys("nt2\r\r\r\r");
+        ASSERT_EQ(Flow::Continue, startProgram(session));
+        ASSERT_EQ(1u, script.seeds().size());
+        seeds.push_back(script.seeds()[0]);
+    }
+    EXPECT_EQ(30, (seeds[1] - seeds[0] + 60) % 60);
+}
+
 TEST_F(SetupTest, OnePlayerEmptyNameIsChallenger) {
     passTitle();
     keys("1\r\r\r");
