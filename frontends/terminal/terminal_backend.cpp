@@ -1,6 +1,7 @@
 #include "frontends/terminal/terminal_backend.h"
 
 #include <curses.h>
+#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -23,8 +24,6 @@ namespace {
 
 // How long an Esc waits for the rest of a key sequence before it counts as Esc itself.
 constexpr int kEscapeDelayMs = 25;
-// How long curses waits for a byte when asked for a key; it is asked only once input is there.
-constexpr int kReadWaitMs = 1;
 // How soon a tone's end is looked for again once the speaker's estimate has run out.
 constexpr std::chrono::microseconds kSpeakerRecheck{2000};
 
@@ -46,6 +45,15 @@ bool isSlowLine(int fd) {
     if (tcgetattr(fd, &modes) != 0) return false;
     const speed_t speed = cfgetospeed(&modes);
     return speed != B0 && speed < kFastLine;
+}
+
+// The Esc delay in milliseconds: $ESCDELAY when it holds a sensible one, as curses takes it.
+int escapeDelayFrom(const char* setting) {
+    if (setting == nullptr || *setting == '\0') return kEscapeDelayMs;
+    char* end = nullptr;
+    const long value = std::strtol(setting, &end, 10);
+    if (*end != '\0' || value < 0 || value > 2000) return kEscapeDelayMs;
+    return static_cast<int>(value);
 }
 
 }  // namespace
@@ -99,12 +107,13 @@ bool TerminalBackend::start(const TerminalOptions& options, std::string& error) 
     noecho();
     nonl();
     intrflush(stdscr, FALSE);
+    // The keypad in application mode sends sequences of its own, so that its keys can follow
+    // the game's Num Lock. The backend reads and decodes the bytes itself; curses never reads.
     keypad(stdscr, TRUE);
     meta(stdscr, TRUE);
     typeahead(-1);  // draw even while keys are waiting: they wait during pauses
-    wtimeout(stdscr, kReadWaitMs);
-    if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscapeDelayMs);
-    defineExtraKeySequences();
+    decoder_ = KeyDecoder(keyDialectFor(type, std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0));
+    escapeDelay_ = std::chrono::milliseconds(escapeDelayFrom(std::getenv("ESCDELAY")));
 
     alternateScreen_ = !capability("smcup").empty();
     // Curses clears the screen once and is never asked to draw again: the writer sends the
@@ -233,54 +242,32 @@ void TerminalBackend::writeReset() {
     writer_.flush(outputFd_);
 }
 
-// Sleeps until there is something to do: a key to read, a signal, the next blink change, the
-// end of the time. A closed terminal answers every wait at once with nothing to read; seen as
-// gone, it cannot make the game's waits spin.
+// Sleeps until there is something to do: a key to take, a signal, the next blink change, the
+// end of the time, or the end of the Esc delay for bytes that began a key.
 std::string TerminalBackend::waitKey(std::chrono::microseconds timeout) {
     const bool limited = timeout.count() >= 0;
     const Clock::time_point deadline = limited ? paceDeadline(timeout) : Clock::time_point::max();
     for (;;) {
         keepAlive();
         if (curses_ == nullptr || inputLost_ || stopRequested()) return {};
-        // After a key, curses may still hold the rest of what it read, so it is asked first.
-        bool ready = cursesMayHoldKeys_;
-        bool hungUp = false;
-        if (!ready) {
-            Clock::time_point wake = deadline;
-            wake = std::min(wake, nextBlinkChange());
-            const short events = sleepUntil(wake, true);
-            ready = (events & POLLIN) != 0;
-            hungUp = (events & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-            if (!ready && hungUp) {
-                inputLost_ = true;
-                return {};
-            }
+        readInput();
+        // While the terminal is too small to show the game, nothing typed may act on it.
+        if (!tooSmall_ && !typeAhead_.empty()) {
+            paceEnd_ = {};  // the next pause counts from now
+            return typeAhead_.pop();
         }
-        if (ready) {
-            std::string key = readKey(hungUp);
-            if (!key.empty()) {
-                paceEnd_ = {};  // the next pause counts from now
-                return key;
-            }
-            continue;  // a resize, or the start of a key still coming
+        // A closed terminal answers every wait at once with nothing to read; seen as gone
+        // once what it sent has been taken, it cannot make the game's waits spin.
+        if (keyboardGone_ && !decoder_.holding()) {
+            inputLost_ = true;
+            return {};
         }
         if (limited && Clock::now() >= deadline) return {};
+        Clock::time_point wake = deadline;
+        wake = std::min(wake, nextBlinkChange());
+        if (decoder_.holding()) wake = std::min(wake, cutOffTime());
+        sleepUntil(wake, true);
     }
-}
-
-std::string TerminalBackend::readKey(bool hungUp) {
-    wint_t value = 0;
-    const int got = wget_wch(stdscr, &value);
-    cursesMayHoldKeys_ = got != ERR;
-    if (got == ERR) {
-        inputLost_ = hungUp;
-        return {};
-    }
-    if (got == KEY_CODE_YES && value == KEY_RESIZE) {
-        readTerminalSize();
-        return {};
-    }
-    return keyTextFor(got == KEY_CODE_YES, static_cast<unsigned>(value));
 }
 
 TerminalBackend::Clock::time_point TerminalBackend::paceDeadline(
@@ -337,11 +324,11 @@ std::chrono::microseconds TerminalBackend::timeOfDay() {
 }
 
 double TerminalBackend::random() {
-    return static_cast<double>(random_()) / 4294967296.0;
+    return random_.next();
 }
 
 void TerminalBackend::seedRandom(int seed) {
-    random_.seed(static_cast<std::uint32_t>(seed));
+    random_.mix(seed);
 }
 
 // The speaker's 800 Hz beep; without sound, the terminal's bell stands in, so that a refused

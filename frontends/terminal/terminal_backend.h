@@ -5,13 +5,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "screen/backend.h"
 #include "frontends/terminal/terminal_glyphs.h"
+#include "frontends/terminal/terminal_keys.h"
 #include "frontends/terminal/terminal_output.h"
+#include "screen/game_random.h"
 #include "screen/text_screen.h"
+#include "screen/type_ahead.h"
 
 struct screen;  // curses' SCREEN; only the terminal sources see inside it
 
@@ -58,7 +60,9 @@ class TerminalBackend : public Backend {
     void seedRandom(int seed) override;
     void beep() override;
     void tone(int hz, int ticks) override;
-    void setNumLock(bool on) override { numLock_ = on; }  // a terminal cannot switch it
+    // A terminal cannot switch its keyboard's Num Lock; the keypad's application mode lets
+    // the backend tell the keypad's keys apart and give them the meaning this chooses.
+    void setNumLock(bool on) override { numLock_ = on; }
     bool stopRequested() const override;
 
   private:
@@ -92,12 +96,18 @@ class TerminalBackend : public Backend {
     // consecutive pauses does not add up.
     Clock::time_point paceDeadline(std::chrono::microseconds length);
     void waitOnClock(Clock::time_point deadline);
-    // One key decoded from what curses reads; "" for a resize or bytes that make no key.
-    std::string readKey(bool hungUp);
     // Plays a tone on the speaker, keeping the screen alive meanwhile; false without one.
     bool playOnSpeaker(int hz, int ticks);
     std::string resetSequence() const;
     void writeReset();
+
+    // The keyboard (terminal_input.cpp): every byte the terminal has sent goes into the
+    // decoder and every whole key into the type-ahead, as the PC's keyboard buffer took them.
+    void readInput();
+    // The whole keys the decoder holds into the type-ahead; with cutOff the unfinished too.
+    void takeKeys(bool cutOff);
+    // When the bytes held by the decoder count as cut off and are taken as they stand.
+    std::chrono::steady_clock::time_point cutOffTime() const;
 
     // Drawing (terminal_render.cpp).
     void render();
@@ -146,10 +156,14 @@ class TerminalBackend : public Backend {
     bool bell_ = true;
 
     std::chrono::steady_clock::time_point blinkEpoch_ = std::chrono::steady_clock::now();
-    std::mt19937 random_;
+    GameRandom random_;
     bool numLock_ = true;
-    bool inputLost_ = false;
-    bool cursesMayHoldKeys_ = false;  // the last read gave a key; more may be read ahead
+    KeyDecoder decoder_;
+    TypeAhead typeAhead_;
+    std::chrono::milliseconds escapeDelay_{25};
+    std::chrono::steady_clock::time_point lastInput_{};  // when the last bytes came
+    bool keyboardGone_ = false;  // the input has ended; what was typed before still counts
+    bool inputLost_ = false;     // ... and all of it has been taken
     std::chrono::microseconds pauseStep_ = kPauseStep;  // the game's, taken at each present
     Clock::time_point paceEnd_{};                       // end of the last timed wait or pause
     Speaker* speaker_ = nullptr;

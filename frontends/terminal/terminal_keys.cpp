@@ -1,106 +1,140 @@
 #include "frontends/terminal/terminal_keys.h"
 
-#include <curses.h>
-
+#include "frontends/terminal/terminal_sequences.h"
 #include "screen/cp437.h"
-#include "screen/keys.h"
 
 namespace tarnok {
 
 namespace {
 
-struct ExtraSequence {
-    const char* bytes;
-    int key;
-};
-
-// Normal cursor mode, VT220 editing keys, rxvt and Linux console function keys, keypad Enter.
-constexpr ExtraSequence kExtraSequences[] = {
-    {"\x1b[A", KEY_UP},     {"\x1b[B", KEY_DOWN},   {"\x1b[C", KEY_RIGHT},   {"\x1b[D", KEY_LEFT},
-    {"\x1bOA", KEY_UP},     {"\x1bOB", KEY_DOWN},   {"\x1bOC", KEY_RIGHT},   {"\x1bOD", KEY_LEFT},
-    {"\x1b[H", KEY_HOME},   {"\x1b[F", KEY_END},    {"\x1bOH", KEY_HOME},    {"\x1bOF", KEY_END},
-    {"\x1b[1~", KEY_HOME},  {"\x1b[7~", KEY_HOME},  {"\x1b[4~", KEY_END},    {"\x1b[8~", KEY_END},
-    {"\x1b[2~", KEY_IC},    {"\x1b[3~", KEY_DC},    {"\x1b[5~", KEY_PPAGE},  {"\x1b[6~", KEY_NPAGE},
-    {"\x1bOM", KEY_ENTER},  {"\x1bOP", KEY_F(1)},   {"\x1bOQ", KEY_F(2)},    {"\x1bOR", KEY_F(3)},
-    {"\x1bOS", KEY_F(4)},   {"\x1b[11~", KEY_F(1)}, {"\x1b[12~", KEY_F(2)},  {"\x1b[13~", KEY_F(3)},
-    {"\x1b[14~", KEY_F(4)}, {"\x1b[15~", KEY_F(5)}, {"\x1b[17~", KEY_F(6)},  {"\x1b[18~", KEY_F(7)},
-    {"\x1b[19~", KEY_F(8)}, {"\x1b[20~", KEY_F(9)}, {"\x1b[21~", KEY_F(10)}, {"\x1b[[A", KEY_F(1)},
-    {"\x1b[[B", KEY_F(2)},  {"\x1b[[C", KEY_F(3)},  {"\x1b[[D", KEY_F(4)},   {"\x1b[[E", KEY_F(5)},
-};
-
-// Scan code of the PC key that a curses key code stands for; 0 for none.
-char scanCodeFor(unsigned key) {
-    if (key >= static_cast<unsigned>(KEY_F(1)) && key <= static_cast<unsigned>(KEY_F(10)))
-        return static_cast<char>(59 + (key - KEY_F(1)));
-    switch (key) {
-        case KEY_UP:
-            return 'H';
-        case KEY_DOWN:
-            return 'P';
-        case KEY_LEFT:
-            return 'K';
-        case KEY_RIGHT:
-            return 'M';
-        case KEY_IC:
-            return 'R';
-        case KEY_DC:
-            return 'S';
-        case KEY_HOME:
-        case KEY_A1:    // keypad 7 without Num Lock
-        case KEY_FIND:  // where a VT220 has Home
-            return 'G';
-        case KEY_END:
-        case KEY_C1:      // keypad 1
-        case KEY_SELECT:  // where a VT220 has End
-            return 'O';
-        case KEY_PPAGE:
-        case KEY_A3:  // keypad 9
-            return 'I';
-        case KEY_NPAGE:
-        case KEY_C3:  // keypad 3
-            return 'Q';
-        case KEY_BTAB:
-            return 15;  // Shift-Tab
-        default:
-            return 0;
-    }
+// The code page 437 code of a character typed outside ASCII, or 0 when it has none.
+int cp437CodeFor(char32_t character) {
+    for (int code = 128; code < 256; ++code)
+        if (cp437ToUnicode(static_cast<std::uint8_t>(code)) == character) return code;
+    return 0;
 }
 
-// The code page 437 code of a character typed outside ASCII, or 0 when it has none.
-int cp437CodeFor(unsigned character) {
-    for (int code = 128; code < 255; ++code)
-        if (cp437ToUnicode(static_cast<std::uint8_t>(code)) == character) return code;
+// Length of a UTF-8 sequence from its first byte; 0 for a byte that cannot start one.
+std::size_t utf8Length(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
     return 0;
 }
 
 }  // namespace
 
-void defineExtraKeySequences() {
-    for (const ExtraSequence& extra : kExtraSequences)
-        if (key_defined(extra.bytes) == 0) define_key(extra.bytes, extra.key);
+KeyDialect keyDialectFor(std::string_view terminalType, bool utf8) {
+    KeyDialect dialect;
+    dialect.utf8 = utf8;
+    dialect.pfKeysOnKeypad = terminalType.substr(0, 5) == "putty";
+    return dialect;
 }
 
-std::string keyTextFor(bool isKeyCode, unsigned value) {
-    if (isKeyCode) {
-        if (value == static_cast<unsigned>(KEY_ENTER)) return kKeyEnter;
-        if (value == static_cast<unsigned>(KEY_BACKSPACE)) return kKeyBackspace;
-        const char scanCode = scanCodeFor(value);
-        return scanCode ? extendedKey(scanCode) : std::string{};
+bool KeyDecoder::next(TerminalKey& key, bool cutOff) {
+    while (!pending_.empty()) {
+        TerminalKey found;
+        std::size_t used = 0;
+        const Scan result = scan(pending_, cutOff, found, used);
+        if (result == Scan::NeedMore) return false;
+        pending_.erase(0, used);
+        if (result == Scan::Key) {
+            key = found;
+            return true;
+        }
     }
-    switch (value) {
-        case '\r':
-        case '\n':
-            return kKeyEnter;
-        case 8:
-        case 127:
-            return kKeyBackspace;
-        case 0:
-            return {};  // Ctrl-Space: no PC key text
-        default:
-            break;
+    return false;
+}
+
+KeyDecoder::Scan KeyDecoder::scan(std::string_view bytes, bool cutOff, TerminalKey& key,
+                                  std::size_t& used) const {
+    if (bytes[0] == '\x1b') return scanEscape(bytes, cutOff, key, used);
+    char32_t character = 0;
+    const Scan result = scanCharacter(bytes, cutOff, character, used);
+    if (result == Scan::Key) key = keyForCharacter(character);
+    return result;
+}
+
+// Esc alone, Esc that starts a sequence, or Esc put before a key by Alt.
+KeyDecoder::Scan KeyDecoder::scanEscape(std::string_view bytes, bool cutOff, TerminalKey& key,
+                                        std::size_t& used) const {
+    if (bytes.size() == 1) {
+        if (!cutOff) return Scan::NeedMore;
+        key = keyForCharacter(0x1B);
+        used = 1;
+        return Scan::Key;
     }
-    if (value < 127) return std::string(1, static_cast<char>(value));
-    const int code = cp437CodeFor(value);
+    // Alt with a key that sends a sequence: Esc before the sequence (rxvt, PuTTY).
+    std::size_t start = 1;
+    if (bytes[1] == '\x1b') {
+        if (bytes.size() == 2 && !cutOff) return Scan::NeedMore;
+        if (bytes.size() == 2 || (bytes[2] != '[' && bytes[2] != 'O')) {
+            key = keyForCharacter(0x1B);  // Esc typed twice
+            used = 1;
+            return Scan::Key;
+        }
+        start = 2;
+    }
+    if (bytes[start] == '[' || bytes[start] == 'O') {
+        std::size_t end = 0;
+        if (scanControlSequence(bytes, start, cutOff, dialect_, key, end) == SequenceScan::NeedMore)
+            return Scan::NeedMore;
+        used = end;
+        // Cut off after its introducer: no sequence came, only Alt with [ or O.
+        const bool introducerOnly = end == start + 1 && key.key == PcKey::None;
+        if (introducerOnly) key.character = static_cast<unsigned char>(bytes[start]);
+        if (start == 2 || introducerOnly) key.modifiers.alt = true;
+        return Scan::Key;
+    }
+    char32_t character = 0;
+    std::size_t length = 0;
+    const Scan result = scanCharacter(bytes.substr(1), cutOff, character, length);
+    if (result == Scan::NeedMore) return Scan::NeedMore;
+    if (result == Scan::Skip) {
+        key = keyForCharacter(0x1B);  // what follows is no character: the Esc stands alone
+        used = 1;
+        return Scan::Key;
+    }
+    key = keyForCharacter(character);
+    key.modifiers.alt = true;
+    used = 1 + length;
+    return Scan::Key;
+}
+
+KeyDecoder::Scan KeyDecoder::scanCharacter(std::string_view bytes, bool cutOff,
+                                           char32_t& character, std::size_t& used) const {
+    const unsigned char lead = static_cast<unsigned char>(bytes[0]);
+    used = 1;
+    if (lead < 0x80 || !dialect_.utf8) {
+        character = lead;  // ASCII, or Latin-1 whose codes are Unicode's
+        return Scan::Key;
+    }
+    const std::size_t length = utf8Length(lead);
+    if (length == 0) return Scan::Skip;
+    char32_t value = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if (i >= bytes.size()) return cutOff ? Scan::Skip : Scan::NeedMore;
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if ((c & 0xC0) != 0x80) return Scan::Skip;  // the lead alone goes
+        value = (value << 6) | (c & 0x3F);
+    }
+    // Overlong forms and surrogates name no character.
+    if ((length == 3 && value < 0x800) || (length == 4 && (value < 0x10000 || value > 0x10FFFF)) ||
+        (value >= 0xD800 && value <= 0xDFFF))
+        return Scan::Skip;
+    character = value;
+    used = length;
+    return Scan::Key;
+}
+
+std::string keyTextFor(const TerminalKey& key, bool numLock) {
+    if (key.key != PcKey::None) return pcKeyText(key.key, key.modifiers, numLock);
+    const char32_t c = key.character;
+    if (c == 0) return {};  // Ctrl-Space: no PC key text
+    if (key.modifiers.alt) return c < 0x80 ? altKeyText(static_cast<char>(c)) : std::string{};
+    if (c < 0x80) return std::string(1, static_cast<char>(c));
+    const int code = cp437CodeFor(c);
     return code ? std::string(1, static_cast<char>(code)) : std::string{};
 }
 

@@ -1,16 +1,64 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
+
+#include "screen/pc_keyboard.h"
 
 namespace tarnok {
 
-// Teaches curses the key sequences that terminals send besides those in their terminfo
-// entry (arrows and editing keys in both cursor modes, the VT220 and rxvt function keys),
-// so that they arrive as one key and not as Esc followed by letters. Needs an open screen.
-void defineExtraKeySequences();
+// One key press as the terminal's bytes name it, before Num Lock makes it a key text.
+struct TerminalKey {
+    PcKey key = PcKey::None;  // None: a character key, given in character
+    PcModifiers modifiers;
+    char32_t character = 0;
+};
 
-// The key text for what curses' wide-character read returned: isKeyCode tells whether value
-// is one of curses' key codes or a character. Keys with no meaning for the game give "".
-std::string keyTextFor(bool isKeyCode, unsigned value);
+// How the terminal's keypad and function keys are to be read where terminals disagree.
+struct KeyDialect {
+    bool utf8 = true;  // characters beyond ASCII come as UTF-8, else as Latin-1 bytes
+    // PuTTY's keypad in application mode sends Num Lock / * - as ESC O P..S, which other
+    // terminals send for F1-F4.
+    bool pfKeysOnKeypad = false;
+};
+
+// The dialect that a terminal type speaks.
+KeyDialect keyDialectFor(std::string_view terminalType, bool utf8);
+
+// Turns the bytes a terminal sends into key presses: plain characters, the escape sequences
+// of xterm, tmux, screen, VTE, PuTTY, rxvt and the Linux console (cursor and keypad keys in
+// both modes, function keys, modifiers), and Esc followed by a key as Alt with that key.
+// A sequence it does not know is one unknown key, never Esc and loose characters; a sequence
+// cut off is held until more bytes come or its wait (the Esc delay) is over.
+class KeyDecoder {
+  public:
+    explicit KeyDecoder(KeyDialect dialect = {}) : dialect_(dialect) {}
+
+    void feed(std::string_view bytes) { pending_.append(bytes); }
+    // Takes the next whole key press from what was fed; false when there is none. With
+    // cutOff the bytes held are taken as they stand, however incomplete.
+    bool next(TerminalKey& key, bool cutOff = false);
+    // Bytes of a key press not yet whole are held.
+    bool holding() const { return !pending_.empty(); }
+    void clear() { pending_.clear(); }
+
+  private:
+    // How a look at the bytes ended: a key of `used` bytes, more bytes needed, or bytes that
+    // make no key at all (skipped).
+    enum class Scan { Key, NeedMore, Skip };
+    Scan scan(std::string_view bytes, bool cutOff, TerminalKey& key, std::size_t& used) const;
+    Scan scanEscape(std::string_view bytes, bool cutOff, TerminalKey& key,
+                    std::size_t& used) const;
+    Scan scanCharacter(std::string_view bytes, bool cutOff, char32_t& character,
+                       std::size_t& used) const;
+
+    KeyDialect dialect_;
+    std::string pending_;
+};
+
+// The game's key text for a key press under the given Num Lock state; "" when it gives
+// nothing (Ctrl-Space, a character code page 437 lacks).
+std::string keyTextFor(const TerminalKey& key, bool numLock);
 
 }  // namespace tarnok

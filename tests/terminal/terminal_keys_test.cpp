@@ -1,78 +1,20 @@
 // Key decoding of the terminal backend from the raw bytes a terminal sends: curses runs on
 // a pipe that the test writes to, as an xterm-256color would.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <clocale>
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "frontends/terminal/terminal_keys.h"
 #include "screen/keys.h"
-#include "frontends/terminal/terminal_backend.h"
+#include "tests/terminal/piped_terminal.h"
 
 namespace tarnok {
 namespace {
 
-class PipedTerminal {
-  public:
-    PipedTerminal() {
-        std::setlocale(LC_ALL, "C.UTF-8");
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        input_ = fdopen(fds[0], "r");
-        writeFd_ = fds[1];
-        output_ = std::fopen("/dev/null", "w");
-        TerminalOptions options;
-        options.input = input_;
-        options.output = output_;
-        options.terminalType = "xterm-256color";
-        options.requireTerminal = false;
-        options.handleSignals = false;
-        backend_ = TerminalBackend::open(options, error_);
-    }
-    ~PipedTerminal() {
-        if (backend_) backend_->shutdown(false);
-        backend_.reset();
-        if (writeFd_ >= 0) close(writeFd_);
-        if (input_) std::fclose(input_);
-        if (output_) std::fclose(output_);
-    }
-    TerminalBackend* backend() { return backend_.get(); }
-    const std::string& error() const { return error_; }
-
-    void closeKeyboard() {
-        close(writeFd_);
-        writeFd_ = -1;
-    }
-    // Writes the bytes as if they were typed.
-    bool type(const std::string& bytes) {
-        return write(writeFd_, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-    }
-    // Types the bytes and collects every key text that comes out until the input has been
-    // quiet for well over the Esc delay.
-    std::vector<std::string> keysFor(const std::string& bytes) {
-        if (!type(bytes)) return {"<write failed>"};
-        std::vector<std::string> keys;
-        auto quietSince = std::chrono::steady_clock::now();
-        while (std::chrono::steady_clock::now() - quietSince < std::chrono::milliseconds(150)) {
-            std::string key = backend_->pollKey();
-            if (key.empty()) continue;
-            keys.push_back(key);
-            quietSince = std::chrono::steady_clock::now();
-        }
-        return keys;
-    }
-
-  private:
-    std::FILE* input_ = nullptr;
-    std::FILE* output_ = nullptr;
-    int writeFd_ = -1;
-    std::unique_ptr<TerminalBackend> backend_;
-    std::string error_;
-};
+using testing::PipedTerminal;
 
 // Key texts as readable codes, so that a failure shows which key went wrong.
 std::string shown(const std::vector<std::string>& keys) {
@@ -86,42 +28,167 @@ std::string shown(const std::vector<std::string>& keys) {
     return text;
 }
 
+std::string ext(int scanCode) {
+    return extendedKey(static_cast<char>(scanCode));
+}
+
+// Each case's bytes in one write, under the Num Lock state the game has chosen. The keypad
+// cases are what xterm, tmux, screen, VTE and PuTTY send in application mode (the mode the
+// backend asks for) and, with the terminal's own Num Lock off, in normal mode.
 TEST(TerminalKeys, RawInputBecomesKeyTexts) {
     PipedTerminal terminal;
     ASSERT_NE(nullptr, terminal.backend()) << terminal.error();
+    constexpr bool on = true;
+    constexpr bool off = false;
     const struct {
         const char* name;
         std::string bytes;
+        bool numLock;
         std::vector<std::string> keys;
     } cases[] = {
         {"arrows, normal mode",
          "\x1b[A\x1b[B\x1b[D\x1b[C",
+         on,
          {kKeyUp, kKeyDown, kKeyLeft, kKeyRight}},
         {"arrows, application mode",
          "\x1bOA\x1bOB\x1bOD\x1bOC",
+         on,
          {kKeyUp, kKeyDown, kKeyLeft, kKeyRight}},
-        {"insert and delete", "\x1b[2~\x1b[3~", {kKeyInsert, kKeyDelete}},
-        {"home and end, both forms",
-         "\x1bOH\x1b[F\x1b[1~\x1b[4~",
-         {kKeyHome, kKeyEnd, kKeyHome, kKeyEnd}},
-        {"page up and down", "\x1b[5~\x1b[6~", {kKeyPageUp, kKeyPageDown}},
+        {"insert and delete", "\x1b[2~\x1b[3~", on, {kKeyInsert, kKeyDelete}},
+        {"home and end, all forms",
+         "\x1bOH\x1b[F\x1b[1~\x1b[4~\x1b[H\x1bOF\x1b[7~\x1b[8~",
+         on,
+         {kKeyHome, kKeyEnd, kKeyHome, kKeyEnd, kKeyHome, kKeyEnd, kKeyHome, kKeyEnd}},
+        {"page up and down", "\x1b[5~\x1b[6~", on, {kKeyPageUp, kKeyPageDown}},
         {"F1 F4 F5 F10",
          "\x1bOP\x1bOS\x1b[15~\x1b[21~",
+         on,
          {functionKey(1), functionKey(4), functionKey(5), functionKey(10)}},
-        {"rxvt F1", "\x1b[11~", {functionKey(1)}},
-        {"Enter as CR, LF and keypad Enter", "\r\n\x1bOM", {kKeyEnter, kKeyEnter, kKeyEnter}},
-        {"Backspace as DEL and BS", "\x7f\b", {kKeyBackspace, kKeyBackspace}},
-        {"Tab", "\t", {kKeyTab}},
-        {"lone Esc", "\x1b", {kKeyEsc}},
-        {"two Escs", "\x1b\x1b", {kKeyEsc, kKeyEsc}},
-        {"printable characters", "rS5 ~", {"r", "S", "5", " ", "~"}},
-        {"letters then an arrow", "ab\x1b[A", {"a", "b", kKeyUp}},
-        {"a letter with an accent becomes its code page 437 code", "\xc3\xa4", {"\x84"}},
-        {"a character code page 437 lacks gives nothing", "\xe2\x82\xac", {}},
-        {"shifted arrow, which the game does not know, gives nothing", "\x1b[1;2A", {}},
+        {"F11 and F12", "\x1b[23~\x1b[24~", on, {ext(133), ext(134)}},
+        {"rxvt and Linux console F1", "\x1b[11~\x1b[[A\x1b[[E", on,
+         {functionKey(1), functionKey(1), functionKey(5)}},
+        {"function keys with Shift, Ctrl, Alt",
+         "\x1b[1;2P\x1b[15;5~\x1b[21;3~\x1b[24;2~\x1bO2Q",
+         on,
+         {ext(84), ext(98), ext(113), ext(136), ext(85)}},
+        {"Enter as CR, LF and keypad Enter", "\r\n\x1bOM", on, {kKeyEnter, kKeyEnter, kKeyEnter}},
+        {"Backspace as DEL and BS", "\x7f\b", on, {kKeyBackspace, kKeyBackspace}},
+        {"Tab and Shift-Tab", "\t\x1b[Z", on, {kKeyTab, ext(15)}},
+        {"lone Esc", "\x1b", on, {kKeyEsc}},
+        {"two Escs", "\x1b\x1b", on, {kKeyEsc, kKeyEsc}},
+        {"printable characters", "rS5 ~", on, {"r", "S", "5", " ", "~"}},
+        {"letters then an arrow", "ab\x1b[A", on, {"a", "b", kKeyUp}},
+        {"a letter with an accent becomes its code page 437 code", "\xc3\xa4", on, {"\x84"}},
+        {"a character code page 437 lacks gives nothing", "\xe2\x82\xac", on, {}},
+        {"a broken UTF-8 character gives nothing", "\xc3" "a\xff", on, {"a"}},
+        // The keypad in application mode, Num Lock on: what the main keyboard types.
+        {"keypad digits, application mode",
+         "\x1bOp\x1bOq\x1bOr\x1bOs\x1bOt\x1bOu\x1bOv\x1bOw\x1bOx\x1bOy",
+         on,
+         {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}},
+        {"keypad signs, application mode",
+         "\x1bOn\x1bOk\x1bOm\x1bOj\x1bOo\x1bOl\x1bOM",
+         on,
+         {".", "+", "-", "*", "/", "+", kKeyEnter}},
+        {"keypad 5000 Enter, normal mode", "5000\r", on, {"5", "0", "0", "0", kKeyEnter}},
+        {"keypad 5 of a terminal whose Num Lock is off", "\x1b[E\x1bOE\x1b[G", on, {"5", "5", "5"}},
+        {"Shift with a keypad digit reverses Num Lock", "\x1bO2x", on, {kKeyUp}},
+        // Num Lock off: the keypad is the cursor block printed on its keys.
+        {"keypad 8 and 2 without Num Lock", "\x1bOx\x1bOr", off, {kKeyUp, kKeyDown}},
+        {"keypad 7 1 9 3 without Num Lock",
+         "\x1bOw\x1bOq\x1bOy\x1bOs",
+         off,
+         {kKeyHome, kKeyEnd, kKeyPageUp, kKeyPageDown}},
+        {"keypad 4 6 0 . 5 without Num Lock",
+         "\x1bOt\x1bOv\x1bOp\x1bOn\x1bOu\x1b[E",
+         off,
+         {kKeyLeft, kKeyRight, kKeyInsert, kKeyDelete, ext(76), ext(76)}},
+        {"keypad signs do not follow Num Lock", "\x1bOk\x1bOM", off, {"+", kKeyEnter}},
+        {"main keyboard digits do not follow Num Lock", "82", off, {"8", "2"}},
+        // Alt: one extended key with the PC scan code, however the terminal says it.
+        {"Alt with letters and digits", "\x1bq\x1b" "C\x1b" "1", on, {ext(16), ext(46), ext(120)}},
+        {"Alt with Enter and Backspace", "\x1b\r\x1b\x7f", on, {ext(28), ext(14)}},
+        {"Alt with an arrow: Esc before it, or xterm's modifier",
+         "\x1b\x1b[A\x1b[1;3B\x1b[1;9D",
+         on,
+         {ext(152), ext(160), ext(155)}},
+        {"Ctrl with arrows and Home, xterm and rxvt",
+         "\x1b[1;5D\x1b[1;5C\x1bOd\x1b[1;5H",
+         on,
+         {ext(115), ext(116), ext(115), ext(119)}},
+        {"Alt and Ctrl with characters, CSI u and modifyOtherKeys",
+         "\x1b[113;3u\x1b[27;3;99~\x1b[97;5u",
+         on,
+         {ext(16), ext(46), "\x01"}},
+        {"shifted arrows are the arrows, as on a PC", "\x1b[1;2A\x1b[a", on, {kKeyUp, kKeyUp}},
+        // Sequences the game has no key for: one unknown extended key each, never Esc and
+        // the sequence's letters.
+        {"F13 and a paste mark are unknown keys", "\x1b[25~\x1b[200~", on, {kKeyUnknown, kKeyUnknown}},
+        {"a lone ESC [ M does not swallow the next keys", "\x1b[M123", on,
+         {kKeyUnknown, "1", "2", "3"}},
+        {"an unknown sequence then a digit", "\x1b[99x1", on, {kKeyUnknown, "1"}},
+        {"mouse and focus reports", "\x1b[<0;10;5M\x1b[I", on, {kKeyUnknown, kKeyUnknown}},
+        {"a sequence broken off by a new one", "\x1b[1;\x1b[A", on, {kKeyUnknown, kKeyUp}},
+        // Cut off: after the Esc delay, what has come counts as it stands.
+        {"Esc [ cut off is Alt-[", "\x1b[", on, {ext(26)}},
+        {"Esc O cut off is Alt-O", "\x1bO", on, {ext(24)}},
+        {"a longer sequence cut off is one unknown key", "\x1b[1;5", on, {kKeyUnknown}},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
+        terminal.backend()->setNumLock(c.numLock);
         EXPECT_EQ(shown(c.keys), shown(terminal.keysFor(c.bytes))) << c.name;
+    }
+}
+
+// What the decoder alone makes of bytes where terminals disagree: PuTTY's keypad, whose
+// Num Lock / * - send what other terminals send for F1-F4, and input that is not UTF-8.
+TEST(TerminalKeys, DialectsOfThePuttyKeypadAndLatin1) {
+    const struct {
+        const char* name;
+        KeyDialect dialect;
+        std::string bytes;
+        std::vector<std::string> keys;
+    } cases[] = {
+        {"PuTTY keypad Num Lock / * - +", keyDialectFor("putty-256color", true),
+         "\x1bOP\x1bOQ\x1bOR\x1bOS\x1bOl", {"/", "*", "-", "+"}},
+        {"PuTTY keypad digits and 5 without Num Lock", keyDialectFor("putty", true),
+         "\x1bOq\x1bOy\x1b[G", {"1", "9", "5"}},
+        {"PuTTY function keys", keyDialectFor("putty", true), "\x1b[11~\x1b[14~\x1b[23~",
+         {functionKey(1), functionKey(4), ext(133)}},
+        {"elsewhere ESC O P..S are F1-F4", keyDialectFor("xterm", true), "\x1bOP\x1bOS",
+         {functionKey(1), functionKey(4)}},
+        {"Latin-1 input", keyDialectFor("xterm", false), "\xe4\x1b" "a", {"\x84", ext(30)}},
+    };
+    for (const auto& c : cases) {
+        KeyDecoder decoder(c.dialect);
+        decoder.feed(c.bytes);
+        std::vector<std::string> keys;
+        TerminalKey key;
+        while (decoder.next(key, true)) {
+            std::string text = keyTextFor(key, true);
+            if (!text.empty()) keys.push_back(text);
+        }
+        EXPECT_EQ(shown(c.keys), shown(keys)) << c.name;
+        EXPECT_FALSE(decoder.holding()) << c.name;
+    }
+}
+
+// A sequence that has begun waits for the rest, however slowly it comes, within the delay;
+// fed byte by byte it is still one key.
+TEST(TerminalKeys, SequencesSplitAcrossReadsStayWhole) {
+    KeyDecoder decoder;
+    TerminalKey key;
+    for (char byte : std::string("\x1b[24;5~")) {
+        EXPECT_FALSE(decoder.next(key)) << byte;
+        decoder.feed(std::string(1, byte));
+    }
+    ASSERT_TRUE(decoder.next(key));
+    EXPECT_EQ(shown({ext(138)}), shown({keyTextFor(key, true)}));
+    decoder.feed("\xe2\x82");
+    EXPECT_FALSE(decoder.next(key));
+    decoder.feed("\xac");
+    ASSERT_TRUE(decoder.next(key));
+    EXPECT_EQ(U'\u20ac', key.character);
 }
 
 // Esc must come through quickly (the game menu opens on it) without splitting arrow keys.
@@ -135,6 +202,50 @@ TEST(TerminalKeys, LoneEscArrivesWithinTheEscDelay) {
         key = terminal.backend()->pollKey();
     EXPECT_EQ(kKeyEsc, key);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+}
+
+// Esc and a key are Alt with that key only when they come together, as a terminal sends
+// them for Alt; a key typed after the Esc delay is a key of its own.
+TEST(TerminalKeys, EscThenAKeyIsAltOnlyWithinTheEscDelay) {
+    PipedTerminal terminal;
+    ASSERT_NE(nullptr, terminal.backend()) << terminal.error();
+    EXPECT_EQ(shown({ext(16)}), shown(terminal.keysFor("\x1bq")));
+    ASSERT_TRUE(terminal.type("\x1b"));
+    const auto typed = std::chrono::steady_clock::now();
+    std::vector<std::string> keys;
+    // Until the delay is over nothing comes; then the Esc does, and the letter after it.
+    while (std::chrono::steady_clock::now() - typed < std::chrono::milliseconds(15)) {
+        const std::string key = terminal.backend()->pollKey();
+        if (!key.empty()) keys.push_back(key);
+    }
+    EXPECT_EQ(shown({}), shown(keys));
+    usleep(60000);
+    ASSERT_TRUE(terminal.type("q"));
+    keys = terminal.keys();
+    EXPECT_EQ(shown({kKeyEsc, "q"}), shown(keys));
+}
+
+// The PC's keyboard buffer held 15 keys and lost what was typed beyond them, so a burst of
+// refused keys costs at most 15 beeps. Keys typed once there is room again are taken.
+TEST(TerminalKeys, TypeAheadHoldsFifteenKeys) {
+    PipedTerminal terminal;
+    ASSERT_NE(nullptr, terminal.backend()) << terminal.error();
+    EXPECT_EQ(shown(std::vector<std::string>(15, "x")),
+              shown(terminal.keysFor(std::string(200, 'x'))));
+    std::string burst;
+    for (int i = 0; i < 20; ++i)
+        burst += "\x1bOq";
+    EXPECT_EQ(shown(std::vector<std::string>(15, "1")), shown(terminal.keysFor(burst)));
+    EXPECT_EQ(shown({"y"}), shown(terminal.keysFor("y")));
+}
+
+// While the terminal is too small to show the game, the player cannot see what keys would do:
+// they are dropped, not kept for later.
+TEST(TerminalKeys, KeysTypedWhileTheTerminalIsTooSmallAreDropped) {
+    PipedTerminal terminal(20);
+    ASSERT_NE(nullptr, terminal.backend()) << terminal.error();
+    EXPECT_EQ(shown({}), shown(terminal.keysFor(" \x1b" "1")));
+    EXPECT_FALSE(terminal.backend()->stopRequested());
 }
 
 // A keyboard that has gone (the terminal closed) must end the game's key waits, not leave

@@ -7,61 +7,17 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <clocale>
-#include <cstdio>
 #include <string>
 #include <thread>
 
-#include "frontends/terminal/terminal_backend.h"
+#include "tests/terminal/piped_terminal.h"
 
 namespace tarnok {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class PipeTerminal {
-  public:
-    PipeTerminal() {
-        std::setlocale(LC_ALL, "C.UTF-8");
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        input_ = fdopen(fds[0], "r");
-        writeFd_ = fds[1];
-        output_ = std::fopen("/dev/null", "w");
-        TerminalOptions options;
-        options.input = input_;
-        options.output = output_;
-        options.terminalType = "xterm-256color";
-        options.requireTerminal = false;
-        options.handleSignals = false;
-        backend_ = TerminalBackend::open(options, error_);
-        screen_.backend = backend_.get();
-    }
-    ~PipeTerminal() {
-        if (backend_) backend_->shutdown(false);
-        backend_.reset();
-        if (writeFd_ >= 0) close(writeFd_);
-        if (input_) std::fclose(input_);
-        if (output_) std::fclose(output_);
-    }
-    PipeTerminal(const PipeTerminal&) = delete;
-    PipeTerminal& operator=(const PipeTerminal&) = delete;
-
-    bool ok() const { return backend_ != nullptr; }
-    const std::string& error() const { return error_; }
-    TextScreen& screen() { return screen_; }
-    bool type(const std::string& bytes) {
-        return write(writeFd_, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-    }
-
-  private:
-    std::FILE* input_ = nullptr;
-    std::FILE* output_ = nullptr;
-    int writeFd_ = -1;
-    std::unique_ptr<TerminalBackend> backend_;
-    std::string error_;
-    TextScreen screen_;
-};
+using PipeTerminal = testing::PipedTerminal;
 
 long wakeUps() {
     rusage usage{};

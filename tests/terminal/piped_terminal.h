@@ -1,0 +1,93 @@
+#pragma once
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontends/terminal/terminal_backend.h"
+#include "screen/text_screen.h"
+
+namespace tarnok::testing {
+
+// The terminal backend on a pipe that the test writes to, as an xterm-256color would send
+// its keys; what it draws goes nowhere.
+class PipedTerminal {
+  public:
+    // rows: the terminal's height as curses is told it (a pipe has none of its own).
+    explicit PipedTerminal(int rows = 25) {
+        std::setlocale(LC_ALL, "C.UTF-8");
+        setenv("LINES", std::to_string(rows).c_str(), 1);
+        setenv("COLUMNS", "80", 1);
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        input_ = fdopen(fds[0], "r");
+        writeFd_ = fds[1];
+        output_ = std::fopen("/dev/null", "w");
+        TerminalOptions options;
+        options.input = input_;
+        options.output = output_;
+        options.terminalType = "xterm-256color";
+        options.requireTerminal = false;
+        options.handleSignals = false;
+        backend_ = TerminalBackend::open(options, error_);
+        screen_.backend = backend_.get();
+    }
+    ~PipedTerminal() {
+        if (backend_) backend_->shutdown(false);
+        backend_.reset();
+        if (writeFd_ >= 0) close(writeFd_);
+        if (input_) std::fclose(input_);
+        if (output_) std::fclose(output_);
+    }
+    PipedTerminal(const PipedTerminal&) = delete;
+    PipedTerminal& operator=(const PipedTerminal&) = delete;
+
+    bool ok() const { return backend_ != nullptr; }
+    TerminalBackend* backend() { return backend_.get(); }
+    TextScreen& screen() { return screen_; }
+    const std::string& error() const { return error_; }
+
+    void closeKeyboard() {
+        close(writeFd_);
+        writeFd_ = -1;
+    }
+    // Writes the bytes as if they were typed.
+    bool type(const std::string& bytes) {
+        return write(writeFd_, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    }
+    // Every key text that comes out until the input has been quiet for well over the Esc
+    // delay.
+    std::vector<std::string> keys() {
+        std::vector<std::string> keys;
+        auto quietSince = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - quietSince < std::chrono::milliseconds(150)) {
+            std::string key = backend_->pollKey();
+            if (key.empty()) continue;
+            keys.push_back(key);
+            quietSince = std::chrono::steady_clock::now();
+        }
+        return keys;
+    }
+    // Types the bytes and collects the keys that come out of them.
+    std::vector<std::string> keysFor(const std::string& bytes) {
+        if (!type(bytes)) return {"<write failed>"};
+        return keys();
+    }
+
+  private:
+    std::FILE* input_ = nullptr;
+    std::FILE* output_ = nullptr;
+    int writeFd_ = -1;
+    std::unique_ptr<TerminalBackend> backend_;
+    std::string error_;
+    TextScreen screen_;
+};
+
+}  // namespace tarnok::testing
