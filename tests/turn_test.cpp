@@ -38,6 +38,12 @@ TEST(TurnKeys, KeysNotAllowedBeep) {
     const Case cases[] = {
         {"digits before the first roll", {}, keys("123456"), 6, 0},
         {"stray keys", {}, {"x", "?", "0", kKeyUp, kKeyTab, kKeyInsert}, 6, 0},
+        {"F11, F12, Alt-Q and a key the PC lacks",
+         {},
+         {extendedKey(static_cast<char>(133)), extendedKey(static_cast<char>(134)),
+          extendedKey(16), kKeyUnknown},
+         4,
+         0},
         {"roll again before setting aside", {{1, 2, 3, 4, 6, 6}}, keys("RR\rr"), 3, 0},
         {"a face that is not there, a pair", {{1, 2, 2, 3, 4, 6}}, keys("R52"), 2, 0},
         {"lower case r rolls", {{1, 2, 2, 3, 4, 6}, {1, 2, 3, 4, 6}}, keys("r1r1"), 0, 200},
@@ -83,14 +89,16 @@ TEST_F(TurnTest, AWaitAtThePromptWakesOnlyForTheKey) {
     EXPECT_LE(backend.waits() - before, 50);
 }
 
-// S with nothing collected asks first, with the 0, the Y and the N bright; other keys beep.
+// S with nothing collected asks first, with the 0, the Y and the N bright; other keys beep,
+// Esc among them: it is no answer.
 TEST_F(TurnTest, StandingWithNothingIsAskedFirst) {
     backend.queueKeys("Sx5");
     backend.queueKey(kKeyUp);
+    backend.queueKey(kKeyEsc);
     EXPECT_EQ(Flow::Stop, runTurnPrompt(session));
     EXPECT_EQ(" Stand with 0 points? (Yes/No)", rowText(17, 47, 76));
     EXPECT_EQ("777777777777f7777777777f777f77", colourText(17, 47, 76));
-    EXPECT_EQ(3, backend.beeps());
+    EXPECT_EQ(4, backend.beeps());
 }
 
 // No keeps the turn going with nothing changed; the line is cleared.

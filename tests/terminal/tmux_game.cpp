@@ -37,7 +37,7 @@ bool showsRoll(const PaneCapture& capture, int originRow, int originColumn) {
     return blocks >= 6 * 21;
 }
 
-bool reachBoard(TmuxPane& pane, int originRow, int originColumn) {
+bool reachPlayerCount(TmuxPane& pane) {
     // The notice ends on a key; the title on a key that comes after one of its passes, so
     // keep pressing one until the setup asks (the player-count field refuses the letter).
     if (!pane.waitForText("is free software", kStepTimeout)) return false;
@@ -47,6 +47,11 @@ bool reachBoard(TmuxPane& pane, int originRow, int originColumn) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         pane.type("x");
     }
+    return true;
+}
+
+bool reachBoard(TmuxPane& pane, int originRow, int originColumn) {
+    if (!reachPlayerCount(pane)) return false;
     if (!answer(pane, "How many players?", "2") || !answer(pane, "Name of player # 1", "ANN") ||
         !answer(pane, "Name of player # 2", "BOB") ||
         !answer(pane, "Enter the winning score", "")) {
@@ -55,6 +60,10 @@ bool reachBoard(TmuxPane& pane, int originRow, int originColumn) {
     if (!pane.waitUntil(
             [&](const PaneCapture& c) { return showsBoard(c, originRow, originColumn); }))
         return false;
+    return rollUntilItStands(pane, originRow, originColumn);
+}
+
+bool rollUntilItStands(TmuxPane& pane, int originRow, int originColumn) {
     // Roll, and let the dice settle. A roll that scores nothing flashes its banner, passes
     // the turn and clears the dice away; then the next player rolls. Another R while a
     // scoring roll stands would be refused with a beep, so it is only pressed once the dice

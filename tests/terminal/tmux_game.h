@@ -10,6 +10,13 @@ namespace tarnok::testing {
 // these functions know the way (the notice, the title, the setup prompts), so a change to
 // the start-up is made here once.
 
+// From the start of the program past the notice and the title to the first setup prompt,
+// "How many players?". False when it did not come in time.
+bool reachPlayerCount(TmuxPane& pane);
+
+// At the first turn prompt of a game: rolls until a roll that scores stands on the board.
+bool rollUntilItStands(TmuxPane& pane, int originRow = 1, int originColumn = 1);
+
 // From the start of the program to the game board with a roll of six dice on it, the game
 // row 1, column 1 at the given pane cell. False when it did not come in time; pane.last()
 // then shows what the pane showed.
