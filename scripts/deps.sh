@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game and its tests need, when any is missing.
+# Installs the Debian packages that are missing: with "play", only what building and playing
+# the game need; without, also what the tests need.
+#   scripts/deps.sh [play]
 set -euo pipefail
-packages=(cmake g++ make pkg-config libncurses-dev libgtest-dev tmux libsdl2-dev zlib1g-dev libstb-dev
-          console-data)
+# The compiler and build tools, the terminal (ncursesw), the speaker and the window (SDL2),
+# the pixel renderer's PNG files and fonts (zlib, stb, the PC console font).
+packages=(cmake g++ make pkg-config libncurses-dev libsdl2-dev zlib1g-dev libstb-dev console-data)
+if [ "${1:-}" != "play" ]; then
+    # GoogleTest; tmux for the terminal's tests; the package's checkers.
+    packages+=(libgtest-dev tmux dpkg-dev lintian desktop-file-utils mandoc man-db)
+fi
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -12,4 +19,4 @@ echo "Installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 $sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null

@@ -1,0 +1,56 @@
+# Where `cmake --install` puts the game, and the Debian package CPack makes of the same tree.
+include(GNUInstallDirs)
+
+# Debian keeps its games apart from other programs (/usr/games, /usr/local/games, both on its
+# PATH), as bsdgames and the other terminal games do; elsewhere "bin" may suit better.
+set(TARNOK_INSTALL_GAMESDIR games CACHE STRING
+    "Where the tarnok binary goes, relative to the prefix (games, or bin)")
+install(TARGETS tarnok RUNTIME DESTINATION ${TARNOK_INSTALL_GAMESDIR})
+
+# The manual page and the change log are installed compressed, as packages ship them; -n
+# keeps the time stamp out so that two builds give the same bytes.
+set(TARNOK_MAN_GZ ${CMAKE_BINARY_DIR}/tarnok.6.gz)
+set(TARNOK_CHANGELOG_GZ ${CMAKE_BINARY_DIR}/changelog.gz)
+add_custom_command(
+  OUTPUT ${TARNOK_MAN_GZ}
+  COMMAND gzip -9n -c ${CMAKE_SOURCE_DIR}/docs/tarnok.6 > ${TARNOK_MAN_GZ}
+  DEPENDS ${CMAKE_SOURCE_DIR}/docs/tarnok.6
+  COMMENT "Compressing the manual page")
+add_custom_command(
+  OUTPUT ${TARNOK_CHANGELOG_GZ}
+  COMMAND gzip -9n -c ${CMAKE_SOURCE_DIR}/docs/changelog > ${TARNOK_CHANGELOG_GZ}
+  DEPENDS ${CMAKE_SOURCE_DIR}/docs/changelog
+  COMMENT "Compressing the change log")
+add_custom_target(tarnok_docs ALL DEPENDS ${TARNOK_MAN_GZ} ${TARNOK_CHANGELOG_GZ})
+install(FILES ${TARNOK_MAN_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+install(FILES ${CMAKE_SOURCE_DIR}/data/tarnok.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The die icon at each size, made by tarnok-icon (scripts/make-images).
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+
+# The licence under the name Debian looks for.
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR}
+        RENAME copyright)
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${TARNOK_CHANGELOG_GZ}
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tarnok)
+set(CPACK_PACKAGE_VENDOR "Quillfen Dice Workshop")
+set(CPACK_PACKAGE_CONTACT "Bram Quillfen <bram@quillfen.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "dice game for one to 99 players on a colour text screen")
+set(CPACK_PACKAGE_DESCRIPTION
+    "TARNOK is a dice game for one to 99 people at one keyboard, on an 80 x 25\n\
+colour text screen, in a terminal or in a window of its own. Each turn a\n\
+player rolls six dice, sets aside the scoring ones and rolls again or stands.\n\
+Alone, you play against the computer.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The libraries the binary links, found by dpkg-shlibdeps, are the package's dependencies.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+include(CPack)

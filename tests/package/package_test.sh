@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The game as a packager builds it: a default Release configuration (no -Werror, no tests),
+# `cmake --install` into a staging folder, and the Debian package CPack makes of it, checked
+# with the tools Debian checks packages with, then unpacked and run.
+#   package_test.sh SOURCE_DIR
+set -uo pipefail
+source_dir=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+checks=0
+
+check() {
+    local what=$1
+    shift
+    checks=$((checks + 1))
+    if "$@"; then
+        echo "ok: $what"
+    else
+        echo "FAILED: $what"
+        failures=$((failures + 1))
+    fi
+}
+# A step the rest depends on: stop at once when it fails.
+must() {
+    local what=$1
+    shift
+    if ! "$@" >"$work/step.log" 2>&1; then
+        cat "$work/step.log"
+        echo "FAILED: $what"
+        exit 1
+    fi
+    echo "ok: $what"
+}
+
+must "configure as a packager" \
+    cmake -S "$source_dir" -B "$work/build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+must "build" cmake --build "$work/build" -j4
+check "warnings are not errors unless asked" \
+    bash -c "! grep -q -- -Werror '$work/build/compile_commands.json'"
+check "no tests are built" test ! -e "$work/build/tests"
+
+must "install into a staging folder" \
+    env DESTDIR="$work/root" cmake --install "$work/build" --prefix /usr
+expected="usr/games/tarnok
+usr/share/applications/tarnok.desktop
+usr/share/doc/tarnok/README.md
+usr/share/doc/tarnok/changelog.gz
+usr/share/doc/tarnok/copyright
+usr/share/icons/hicolor/128x128/apps/tarnok.png
+usr/share/icons/hicolor/256x256/apps/tarnok.png
+usr/share/icons/hicolor/32x32/apps/tarnok.png
+usr/share/icons/hicolor/64x64/apps/tarnok.png
+usr/share/man/man6/tarnok.6.gz"
+installed=$(cd "$work/root" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+check "the installed files are the game's and no more" test "$installed" = "$expected"
+[ "$installed" = "$expected" ] || diff <(echo "$expected") <(echo "$installed")
+check "the licence is MIT" grep -q "^MIT License" "$work/root/usr/share/doc/tarnok/copyright"
+check "the manual page lints clean" \
+    bash -c "zcat '$work/root/usr/share/man/man6/tarnok.6.gz' > '$work/tarnok.6' &&
+             mandoc -Tlint -W warning '$work/tarnok.6'"
+check "man reads the manual page without a warning" \
+    bash -c "test -z \"\$(MANWIDTH=80 man --warnings -l '$work/tarnok.6' 2>&1 >/dev/null)\""
+check "the desktop entry validates" \
+    desktop-file-validate "$work/root/usr/share/applications/tarnok.desktop"
+check "the desktop entry starts the window" \
+    grep -qx "Exec=tarnok --window" "$work/root/usr/share/applications/tarnok.desktop"
+
+(cd "$work/build" && must "make the Debian package" cpack -G DEB)
+deb=$(ls "$work"/build/tarnok_*.deb 2>/dev/null | head -1)
+[ -n "$deb" ] || { echo "FAILED: no package was made"; exit 1; }
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+for library in libc6 libstdc++6 libncursesw6; do
+    check "it depends on $library" grep -q "$library" <<<"$depends"
+done
+check "with sound it depends on SDL2" grep -q "libsdl2" <<<"$depends"
+check "the package holds what the install holds" test \
+    "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | LC_ALL=C sort)" = \
+    "$expected"
+check "lintian finds no error or warning" lintian --fail-on error,warning "$deb"
+dpkg-deb -x "$deb" "$work/unpacked"
+check "the unpacked game says its version" \
+    test "$("$work/unpacked/usr/games/tarnok" --version)" = "tarnok 1.0.0"
+
+# A machine without SDL2, as pkg-config sees it: only ncursesw's description is found.
+mkdir -p "$work/pkgconfig"
+cp "$(pkg-config --variable pcfiledir ncursesw)/ncursesw.pc" "$work/pkgconfig/"
+must "configure without SDL2" env PKG_CONFIG_LIBDIR="$work/pkgconfig" \
+    cmake -S "$source_dir" -B "$work/silent" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+check "without SDL2 the build turns sound off by itself" \
+    grep -q "SDL2 not found: building TARNOK without sound" "$work/step.log"
+must "build the silent game" cmake --build "$work/silent" -j4 --target tarnok
+check "the silent build gives no warning" bash -c "! grep -qi warning '$work/step.log'"
+check "the silent game links no SDL2" \
+    bash -c "! readelf -d '$work/silent/tarnok' | grep -q 'libSDL2'"
+check "the silent game says its version" \
+    test "$("$work/silent/tarnok" --version)" = "tarnok 1.0.0"
+
+echo "$((checks - failures)) passed, $failures failed"
+[ "$failures" -eq 0 ]
