@@ -95,6 +95,47 @@ TEST_F(OptionsEndToEnd, MistakesAreToldOnStandardErrorBeforeTheScreenStarts) {
     }
 }
 
+// The pace and the introduction as a player sees them: the pause under the title's credit
+// line is 3000 steps, 1.5 s fast and 6 s slow (3 s at the normal pace, which both bounds
+// keep out), and without the introduction there is no notice (which stands five seconds
+// unless a key ends it) and no pause at all. A key
+// typed during the pause is read when it ends, and the setup's first question follows.
+TEST_F(OptionsEndToEnd, SpeedAndSkipIntroChangeThePaceAndTheStart) {
+    using Seconds = std::chrono::duration<double>;
+    const struct {
+        const char* arguments;
+        bool notice;
+        double atLeast, atMost;  // seconds from the credit line to the first question
+    } cases[] = {
+        {"--speed fast", true, 1.0, 2.4},
+        {"--speed slow", true, 4.5, 12.0},
+        {"--skip-intro", false, 0.0, 1.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        start(shellQuote(TARNOK_BINARY) + " " + c.arguments);
+        const auto started = std::chrono::steady_clock::now();
+        if (c.notice) {
+            ASSERT_TRUE(pane->waitForText("is free software")) << pane->last().dump();
+            pane->type("x");
+        }
+        ASSERT_TRUE(pane->waitForText("Game and program by", std::chrono::seconds(20)))
+            << pane->last().dump();
+        const auto credit = std::chrono::steady_clock::now();
+        // The notice would have stood for five seconds before the title.
+        if (!c.notice) {
+            EXPECT_LT(Seconds(credit - started).count(), 4.0);
+        }
+        pane->type("x");
+        ASSERT_TRUE(pane->waitForText("How many players?", std::chrono::seconds(20)))
+            << pane->last().dump();
+        const double took = Seconds(std::chrono::steady_clock::now() - credit).count();
+        EXPECT_GE(took, c.atLeast);
+        EXPECT_LE(took, c.atMost);
+        pane->sendKeys({"Escape"});
+    }
+}
+
 // tmux does not resize itself on request, so the program runs inside a terminal that does:
 // at 80 x 24 it asks for 25 rows, plays on the whole screen, and asks for 24 again at the
 // end; a terminal that is big enough is not asked anything.

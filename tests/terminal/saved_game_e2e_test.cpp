@@ -1,6 +1,7 @@
 // A game saved at a turn prompt in the built program, the program starting over, and the
 // game loaded at the new title: the same board comes back and the file is gone.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -43,10 +44,12 @@ struct SavedGameEndToEnd : ::testing::Test {
     TempDirectory directory;
     std::unique_ptr<TmuxPane> pane;
 
-    void SetUp() override {
+    // program: what comes before the binary (variables) and after it (options).
+    void start(const std::string& before = "", const std::string& after = "") {
         TmuxPane::Options options;
         options.directory = directory.path();
-        pane = std::make_unique<TmuxPane>(recordedRun(shellQuote(TARNOK_BINARY)), options);
+        pane = std::make_unique<TmuxPane>(
+            recordedRun(before + shellQuote(TARNOK_BINARY) + after), options);
         ASSERT_TRUE(pane->started());
     }
     // Esc until the menu shows: a pause that a key cuts short may swallow one.
@@ -63,9 +66,12 @@ struct SavedGameEndToEnd : ::testing::Test {
         pane->sendKeys({"Enter"});
         return true;
     }
+    // Saves at a turn prompt, lets the program start over and loads the game at the new
+    // title, the file in folder ("" the directory the game was started in).
+    void saveAndLoadGiveTheSameBoard(const std::string& folder);
 };
 
-TEST_F(SavedGameEndToEnd, SaveAtATurnPromptAndLoadAfterTheRestartGiveTheSameBoard) {
+void SavedGameEndToEnd::saveAndLoadGiveTheSameBoard(const std::string& folder) {
     ASSERT_TRUE(reachBoard(*pane)) << pane->last().dump();
     // Every face in turn: the scoring dice of the roll go to the set-aside area, the other
     // keys only beep.
@@ -83,8 +89,10 @@ TEST_F(SavedGameEndToEnd, SaveAtATurnPromptAndLoadAfterTheRestartGiveTheSameBoar
     // the file written.
     ASSERT_TRUE(pane->waitForText("Saving game number 7...", kStep)) << pane->last().dump();
     ASSERT_TRUE(pane->waitForText("is free software", kStep)) << pane->last().dump();
-    const std::string saved = directory.file("TARNOK7.DTA");
-    ASSERT_TRUE(fileExists(saved));
+    const std::string saved =
+        directory.file(folder.empty() ? "TARNOK7.DTA" : folder + "/TARNOK7.DTA");
+    ASSERT_TRUE(fileExists(saved)) << saved;
+    EXPECT_EQ(folder.empty(), fileExists(directory.file("TARNOK7.DTA")));
     std::ifstream in(saved, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     EXPECT_EQ("2\r\n\"ANN\",", bytes.substr(0, 9));
@@ -111,6 +119,25 @@ TEST_F(SavedGameEndToEnd, SaveAtATurnPromptAndLoadAfterTheRestartGiveTheSameBoar
     EXPECT_EQ("0\n", waitForFile(directory.file("status")));
 }
 
+TEST_F(SavedGameEndToEnd, SaveAtATurnPromptAndLoadAfterTheRestartGiveTheSameBoard) {
+    start();
+    saveAndLoadGiveTheSameBoard("");
+}
+
+// A folder for saved games named on the command line or in the environment holds the file
+// from the save to the load; the current directory is left alone.
+TEST_F(SavedGameEndToEnd, SavesGoToTheFolderTheCommandLineNames) {
+    ASSERT_EQ(0, mkdir(directory.file("games").c_str(), 0700));
+    start("", " --saves games");
+    saveAndLoadGiveTheSameBoard("games");
+}
+
+TEST_F(SavedGameEndToEnd, SavesGoToTheFolderTheEnvironmentNames) {
+    ASSERT_EQ(0, mkdir(directory.file("kept").c_str(), 0700));
+    start("TARNOK_SAVES=" + shellQuote(directory.file("kept")) + " ");
+    saveAndLoadGiveTheSameBoard("kept");
+}
+
 // A file size limit put on the running game from outside: the save fails with a report
 // instead of killing the program, the earlier file stays as it was, no new file is left,
 // and a key brings the board back as it was.
@@ -118,6 +145,7 @@ TEST_F(SavedGameEndToEnd, ASaveUnderAFileSizeLimitIsReportedAndTheGameGoesOn) {
     const std::string saved = directory.file("TARNOK7.DTA");
     const std::string earlier = "an earlier save\r\n";
     std::ofstream(saved, std::ios::binary) << earlier;
+    start();
     ASSERT_TRUE(reachBoard(*pane)) << pane->last().dump();
     const pid_t game = findChild(pane->panePid(), "tarnok");
     ASSERT_NE(0, game);
