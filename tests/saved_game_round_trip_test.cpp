@@ -48,8 +48,9 @@ class RandomPlayer : public ScriptedBackend {
             stopped_ = true;
             return {};
         }
-        static const std::string kKeys[] = {"r", "\r", "R", "1", "1", "5", "5", "2", "3", "4",
-                                            "6", "s", "S", "y", "n", "t", "x", kKeyEsc, kKeyEsc};
+        static const std::string kKeys[] = {"r", "\r", "R", "1", "1", "1", "5", "5", "5",
+                                            "2", "3", "4", "6", "s", "S", "y", "n", "t", "x",
+                                            kKeyEsc, kKeyEsc};
         const std::size_t pick = rng_() % (std::size(kKeys) + 2);
         if (pick == std::size(kKeys)) return kKeyUp;
         if (pick == std::size(kKeys) + 1) return kKeyDown;
