@@ -83,6 +83,18 @@ TEST_F(ComputerTest, DecideRollAgain) {
     }
 }
 
+// The borderline coin is even: the lower half of the draws stands, the upper half rolls on.
+TEST_F(ComputerTest, TheCoinIsEven) {
+    for (const double draw : {0.0, 0.25, 0.4999, 0.5, 0.5001, 0.75, 0.9999}) {
+        g.turn.diceLeft = 3;
+        g.turn.turnPoints = 300;
+        backend.queueRandom(draw);
+        decideRollAgain(session);
+        EXPECT_EQ(draw >= 0.5, computer.rollAgain) << draw;
+        EXPECT_EQ(0u, backend.randomsLeft()) << draw;
+    }
+}
+
 // One step from a chosen roll: what the computer sets aside, its points, and whether it
 // rolls on or stands. A coin showing tails waits behind every roll; only the borderline
 // case may draw it.
@@ -138,6 +150,7 @@ TEST(ComputerStep, WhatItSetsAsideAndWhetherItRollsOn) {
         {"a 5 and three 2s", 0, 6, {2, 5, 2, 2, 3, 4}, {5, 2, 2, 2}, 250, false, false},
         {"the second 5 is left at 50", 0, 6, {5, 2, 5, 3, 4, 6}, {5}, 50, true, false},
         {"the second 5 above 150", 150, 6, {5, 2, 5, 3, 4, 6}, {5, 5}, 250, true, false},
+        {"the second 5 is left at exactly 150", 100, 6, {5, 2, 5, 3, 4, 6}, {5}, 150, true, false},
         {"250 after two 5s: stands without the coin",
          150,
          5,
@@ -280,7 +293,12 @@ TEST_F(ComputerTest, FinalRoundBehindTheHuman) {
     EXPECT_TRUE(computer.mustRoll);      // 9000 + 1200 is not above 10200
 
     backend.queueRandom(0.5);
+    // The stand comes after the step's pause, as a roll would: 2000 steps, then the 5 taken
+    // and the stand message, which stays until the clock's seconds have moved on three times
+    // (more than two seconds).
+    const std::int64_t start = backend.nowMicros();
     const StepResult r = computerStep(session);
+    EXPECT_GT(backend.nowMicros() - start, 2000 * kPauseStep.count() + 2'000'000);
     EXPECT_EQ(StepEnd::TurnOver, r.end);
     EXPECT_EQ(10250, g.players[0].total);
     EXPECT_EQ(1u, backend.randomsLeft());

@@ -180,6 +180,18 @@ TEST_F(FieldEditorTest, KeySequencesGiveFieldAndResult) {
          E,
          0,
          13},
+        {"Delete ends insert mode: the next key overwrites",
+         kNames,
+         5,
+         true,
+         true,
+         "ABC",
+         {kKeyDelete, "X", E},
+         "XC   ",
+         "XC",
+         E,
+         0,
+         12},
         {"Delete while parked leaves the field", kDigits, 2, false, false, "",
          chars("12") + std::vector<std::string>{kKeyDelete, E}, "12", "12", E, 0, 14},
         {"Backspace moves left, deletes nothing", kNames, 5, true, false, "", chars("AB\bC\r"),
@@ -239,6 +251,7 @@ TEST_F(FieldEditorTest, KeySequencesGiveFieldAndResult) {
         preset(c.before);
         const FieldResult r = edit(c.allowed, c.length, c.keys);
         EXPECT_EQ(c.cells, cells(c.length));
+        EXPECT_EQ(']', charAt(s, kRow, kStart + c.length));  // nothing runs over the frame
         EXPECT_EQ(c.text, r.text);
         EXPECT_EQ(c.endKey, r.endKey);
         EXPECT_EQ(c.beeps, backend.beeps());

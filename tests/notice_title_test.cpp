@@ -44,6 +44,11 @@ TEST_F(NoticeTitleTest, NoticeEndsByItselfAfter5000EmptyPolls) {
     EXPECT_EQ(5000, backend.emptyPolls());
     EXPECT_EQ(1, backend.waits());  // one wait that sleeps, not 5000 looks
     EXPECT_EQ(1u, backend.keysLeft());  // the key is left for the title
+    // A restart shows the notice for its whole time again.
+    resetSession(session);
+    EXPECT_EQ(Flow::Continue, showNotice(session));
+    EXPECT_EQ(10'000'000, backend.nowMicros());
+    EXPECT_EQ(1u, backend.keysLeft());
 }
 
 // Every shaded cell lies on the border or inside the bounds of its letter: the first letter

@@ -142,6 +142,8 @@ TEST_F(ProgramTest, AFinishedGameRestartsFromTheNoticeOrEndsOnTheWinnerScreen) {
         s.backend = &script;
         resetSession(session);
         backend.clearRecords();
+        // As an earlier one-player game may leave it: the computer was behind at the end.
+        session.computer.mustRoll = true;
         script.queueKeys("nt2\rann\rbob\r1\r");  // target 1: the first stand breaks it
         // ANN: roll, take the 1, stand (a key cuts the pause), the mark screen.
         script.queueKeys("r1s.k");
@@ -165,6 +167,7 @@ TEST_F(ProgramTest, AFinishedGameRestartsFromTheNoticeOrEndsOnTheWinnerScreen) {
             EXPECT_EQ("", session.game.players[1].name);
             EXPECT_EQ(0, session.game.players[1].total);
             EXPECT_FALSE(session.editor.insertMode);
+            EXPECT_FALSE(session.computer.mustRoll);
         } else {
             EXPECT_EQ(1, script.notices);
             EXPECT_EQ("ANN WINS THE GAME WITH", visibleRow(s, 12).substr(29, 22));

@@ -96,6 +96,16 @@ TEST_F(SavedGameTest, GameNumberEntries) {
         EXPECT_EQ(c.beeps, p.backend.beeps()) << c.keys;
     }
 
+    // Asked again, the prompt and the refused number stay on the screen.
+    {
+        Console p;
+        p.backend.queueKeys("0\r");
+        int number = 0;
+        EXPECT_EQ(Flow::Stop, askGameNumber(p.session, number));
+        EXPECT_EQ(1, p.backend.beeps());
+        EXPECT_EQ("Enter game number (1 - 99): 0", p.rowText(13, 26, 54));
+    }
+
     Console p;
     startAnnAndBob(p.session.game);
     p.backend.queueKeys("7\x1b");

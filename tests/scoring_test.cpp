@@ -132,23 +132,48 @@ TEST_F(ScoringTest, TripleTakesTheLowestPositionsAndBlanksOnlyTheirColumns) {
 }
 
 // Turn points in the current colours, the total bright only for a leader with points.
+// The panel shows the total of the seat to move, bright when it leads. In a one-player game
+// the computer's seat 0 counts among the leaders.
 TEST_F(ScoringTest, ScorePanelHighlightsTheLeader) {
     struct Case {
+        bool onePlayer;
+        int seat;  // to move
         int mine;
-        int other;
+        int other;  // the other seat's total
         int colour;
     };
     for (const Case c :
-         {Case{0, 0, 7}, Case{500, 300, 15}, Case{300, 300, 15}, Case{200, 300, 7}}) {
-        g.players[1].total = c.mine;
-        g.players[2].total = c.other;
+         {Case{false, 1, 0, 0, 7}, Case{false, 1, 500, 300, 15}, Case{false, 1, 300, 300, 15},
+          Case{false, 1, 200, 300, 7}, Case{false, 2, 500, 300, 15}, Case{false, 2, 200, 300, 7},
+          Case{true, 1, 200, 300, 7}, Case{true, 1, 500, 300, 15}, Case{true, 0, 300, 200, 15},
+          Case{true, 0, 200, 300, 7}}) {
+        const int otherSeat = c.onePlayer ? 1 - c.seat : 3 - c.seat;
+        g.onePlayerGame = c.onePlayer;
+        g.playerCount = c.onePlayer ? 1 : 2;
+        g.currentSeat = c.seat;
+        g.players[c.seat].total = c.mine;
+        g.players[otherSeat].total = c.other;
         g.turn.turnPoints = 350;
         showTurnScore(session);
+        SCOPED_TRACE(::testing::Message() << "seat " << c.seat << " " << c.mine << " "
+                                          << c.other << (c.onePlayer ? " one player" : ""));
         EXPECT_EQ(" 350 ", rowText(20, 67, 71));
         EXPECT_EQ(numberText(c.mine) + " ", rowText(21, 67, 67 + numberText(c.mine).size()));
-        EXPECT_EQ(c.colour, foregroundAt(21, 68)) << c.mine << " " << c.other;
+        EXPECT_EQ(c.colour, foregroundAt(21, 68));
         EXPECT_EQ(7, screen.foreground);
+        g.players = {};
     }
+}
+
+// A turn starts with the panel showing the seat to move: no turn points yet, its own total.
+TEST_F(ScoringTest, ATurnStartsWithThePanelOfTheSeatToMove) {
+    g.players[1].total = 1200;
+    g.players[2].total = 450;
+    g.currentSeat = 2;
+    g.turn.turnPoints = 300;
+    startTurn(session);
+    EXPECT_EQ(" 0 ", rowText(20, 67, 69));
+    EXPECT_EQ(" 450 ", rowText(21, 67, 71));
 }
 
 // In the final round the message line says how many points make the seat's total strictly

@@ -145,6 +145,9 @@ TEST_F(TotalsTest, ThirteenSeatsScrollOneSeatAtATime) {
     g.currentSeat = 13;
     showUntilKeysRunOut();
     EXPECT_SCREEN(s, "totals_thirteen_seats_top");
+    // Up at the top changes nothing.
+    showUntilKeysRunOut({kKeyUp});
+    EXPECT_SCREEN(s, "totals_thirteen_seats_top");
 
     // Down shows seats 2-13 with the up arrow; a further Down changes nothing.
     showUntilKeysRunOut({kKeyDown, kKeyDown});

@@ -17,7 +17,7 @@
 namespace tarnok::testing {
 
 // The terminal backend on a pipe that the test writes to, as an xterm-256color would send
-// its keys; what it draws goes nowhere.
+// its keys; what it draws goes to a file that the test can read.
 class PipedTerminal {
   public:
     // rows: the terminal's height as curses is told it (a pipe has none of its own).
@@ -29,7 +29,7 @@ class PipedTerminal {
         if (pipe(fds) != 0) return;
         input_ = fdopen(fds[0], "r");
         writeFd_ = fds[1];
-        output_ = std::fopen("/dev/null", "w");
+        output_ = std::tmpfile();
         TerminalOptions options;
         options.input = input_;
         options.output = output_;
@@ -61,6 +61,15 @@ class PipedTerminal {
     // Writes the bytes as if they were typed.
     bool type(const std::string& bytes) {
         return write(writeFd_, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    }
+    // Everything the backend has sent to the terminal so far.
+    std::string output() const {
+        std::string text;
+        char buffer[4096];
+        ssize_t got = 0;
+        for (off_t at = 0; (got = pread(fileno(output_), buffer, sizeof buffer, at)) > 0; at += got)
+            text.append(buffer, static_cast<std::size_t>(got));
+        return text;
     }
     // Every key text that comes out until the input has been quiet for well over the Esc
     // delay.
