@@ -82,6 +82,12 @@ check "lintian finds no error or warning" lintian --fail-on error,warning "$deb"
 dpkg-deb -x "$deb" "$work/unpacked"
 check "the unpacked game says its version" \
     test "$("$work/unpacked/usr/games/tarnok" --version)" = "tarnok 1.0.0"
+# Every option the program's help names is in the manual page and the README.
+sed 's/\\-/-/g' "$work/tarnok.6" >"$work/tarnok.6.plain"
+for option in $("$work/unpacked/usr/games/tarnok" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+    check "the manual page tells of $option" grep -q -- "$option" "$work/tarnok.6.plain"
+    check "the README tells of $option" grep -q -- "$option" "$source_dir/README.md"
+done
 
 # A machine without SDL2, as pkg-config sees it: only ncursesw's description is found.
 mkdir -p "$work/pkgconfig"

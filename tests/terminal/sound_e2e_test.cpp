@@ -18,14 +18,15 @@ struct SoundEndToEnd : ::testing::Test {
     TempDirectory directory;
     std::unique_ptr<TmuxPane> pane;
 
-    // environment: more variables for the program, "NAME=value " each.
-    void start(const std::string& environment = "") {
+    // environment: more variables for the program, "NAME=value " each; arguments: " --x" each.
+    void start(const std::string& environment = "", const std::string& arguments = "") {
         TmuxPane::Options options;
         options.directory = directory.path();
         options.bellLog = directory.file("bells");
         const std::string audio = environment + "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
                                   shellQuote(directory.file("audio.raw")) + " ";
-        pane = std::make_unique<TmuxPane>(recordedRun(audio + shellQuote(TARNOK_BINARY)), options);
+        pane = std::make_unique<TmuxPane>(
+            recordedRun(audio + shellQuote(TARNOK_BINARY) + arguments), options);
         ASSERT_TRUE(pane->started());
     }
     // The bells the pane rang so far; tmux notes them a moment after they come.
@@ -51,6 +52,30 @@ struct SoundEndToEnd : ::testing::Test {
         }
         return beeps;
     }
+
+    // Plays to the board, has a key refused, ends the game; the bells the refusal rang
+    // (waiting a while for one that may not come) and the beeps played on the device.
+    struct Rung {
+        int bells;
+        int beeps;
+    };
+    Rung refusedKeyRings(const std::string& environment, const std::string& arguments) {
+        for (const char* name : {"status", "bells", "audio.raw"})
+            std::remove(directory.file(name).c_str());
+        start(environment, arguments);
+        if (!reachBoard(*pane)) {
+            ADD_FAILURE() << pane->last().dump();
+            return {-1, -1};
+        }
+        const int before = bellsAfterQuiet(0);
+        pane->type("r");  // refused: no die set aside yet
+        pane->waitForQuiet(std::chrono::milliseconds(500));
+        const int bells = bellsAfterQuiet(before + 1) - before;
+        endFromBoard(*pane);
+        EXPECT_EQ("0\n", waitForFile(directory.file("status")));
+        pane.reset();
+        return {bells, beepsPlayed()};
+    }
 };
 
 TEST_F(SoundEndToEnd, RefusedKeyBeepsThroughTheSoundDevice) {
@@ -74,18 +99,28 @@ TEST_F(SoundEndToEnd, RefusedKeyBeepsThroughTheSoundDevice) {
 TEST_F(SoundEndToEnd, OverSshBeepsRingTheTerminalBell) {
     for (const char* ssh : {"SSH_CONNECTION='192.0.2.7 51000 192.0.2.1 22' ", "SSH_TTY=/dev/pts/9 "}) {
         SCOPED_TRACE(ssh);
-        start(ssh);
-        ASSERT_TRUE(reachBoard(*pane)) << pane->last().dump();
-        const int before = bellsAfterQuiet(0);
-        pane->type("r");  // refused: no die set aside yet
-        pane->waitForQuiet(std::chrono::milliseconds(500));
-        EXPECT_EQ(before + 1, bellsAfterQuiet(before + 1));
-        endFromBoard(*pane);
-        EXPECT_EQ("0\n", waitForFile(directory.file("status")));
-        EXPECT_EQ(0, beepsPlayed());
-        std::remove(directory.file("status").c_str());
-        std::remove(directory.file("bells").c_str());
-        pane.reset();
+        const Rung rung = refusedKeyRings(ssh, "");
+        EXPECT_EQ(1, rung.bells);
+        EXPECT_EQ(0, rung.beeps);
+    }
+}
+
+// The command line chooses the bell or silence anywhere; silence wins over ssh's bell.
+TEST_F(SoundEndToEnd, BellAndNoSoundDoWhatTheySay) {
+    const struct {
+        const char* environment;
+        const char* arguments;
+        int bells;
+    } cases[] = {
+        {"", " --bell", 1},
+        {"", " --no-sound", 0},
+        {"SSH_TTY=/dev/pts/9 ", " --no-sound", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.environment) + "tarnok" + c.arguments);
+        const Rung rung = refusedKeyRings(c.environment, c.arguments);
+        EXPECT_EQ(c.bells, rung.bells);
+        EXPECT_EQ(0, rung.beeps);
     }
 }
 
