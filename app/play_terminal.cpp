@@ -41,6 +41,9 @@ int playInTerminal(const ProgramOptions& options) {
     // after its beep, and no wait follows it.
     terminal->present(screen);
     terminal->shutdown(end.screen == ScreenAtExit::Keep);
+    // The player went away during a game: where it went. A terminal that has gone takes the
+    // line with it, which is all that can be done.
+    if (!end.farewell.empty()) std::fprintf(stderr, "tarnok: %s\n", end.farewell.c_str());
     // Ended by Ctrl-C, SIGTERM or SIGHUP: now that the terminal is back, die of that signal,
     // so that a shell or script running the game knows it was interrupted.
     raiseStopSignal();

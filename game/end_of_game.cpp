@@ -40,7 +40,8 @@ Flow announceMark(Session& session) {
     print(s, "Press any key to continue.");
     setColor(s, 7, 0);
     std::string key;
-    if (!waitForKey(s, key)) return Flow::Stop;
+    // When the player has gone, the game runs on to the next turn prompt, to be saved there.
+    if (!waitForKey(s, key) && !hangingUp(s)) return Flow::Stop;
     g.dice.face.fill(0);
     g.dice.keptFace.fill(0);
     redrawGameScreen(session);

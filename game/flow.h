@@ -11,7 +11,8 @@ enum class Flow {
     Restart,   // start over from the notice screen
     Loaded,    // a saved game has been read; continue it
     Failed,    // a platform failure; Session::failure says which
-    Stop,      // the terminal or a test asked the program to end at once
+    Stop,      // the program must end at once, and nothing is saved
+    HangUp,    // the player has gone at a place where Save is possible: save there and end
 };
 
 }  // namespace tarnok

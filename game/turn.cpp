@@ -81,7 +81,8 @@ Flow runTurnPrompt(Session& session) {
     TurnState& t = session.game.turn;
     for (;;) {
         std::string key;
-        if (!waitForKey(s, key)) return Flow::Stop;
+        // The one place of a turn where the game can be saved as it stands.
+        if (!waitForKey(s, key)) return hangingUp(s) ? Flow::HangUp : Flow::Stop;
         if (key == kKeyEsc) {
             const Flow f = openGameMenu(session);
             if (f != Flow::Continue) return f;

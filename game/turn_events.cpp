@@ -79,7 +79,7 @@ void noScoreEvent(Session& session) {
         setColor(s, 7, 0);
         printChevrons(s, 53, 69);
         pauseSteps(s, 30);
-        if (!pollKey(s).empty() || stopRequested(s)) break;
+        if (!pollKey(s).empty() || stopRequested(s) || hangingUp(s)) break;
         if (++flashes >= 20) break;
     }
     setColor(s, 7, 0);
@@ -123,7 +123,11 @@ Flow stand(Session& session) {
         bool no = false;
         for (;;) {
             std::string key;
-            if (!waitForKey(s, key)) return Flow::Stop;
+            if (!waitForKey(s, key)) {
+                // The player has gone: No keeps the turn as it is, to be saved at the prompt.
+                if (!hangingUp(s)) return Flow::Stop;
+                key = "N";
+            }
             const auto at =
                 key.size() == 1 ? std::string_view("yYnN").find(key[0]) : std::string_view::npos;
             if (at != std::string_view::npos) {

@@ -33,8 +33,8 @@ class Backend {
     // The next key as a key text, consumed. Sleeps until a key arrives, the timeout has
     // passed (kNoTimeLimit: none) or the program is asked to stop; meanwhile it keeps the
     // presented page alive itself (blinking, resizes, signals), waking only for that.
-    // Returns "" only when the time is up or stopRequested() is true. A zero timeout only
-    // looks for a key that is already waiting.
+    // Returns "" only when the time is up or stopRequested() or hangUpRequested() is true. A
+    // zero timeout only looks for a key that is already waiting.
     virtual std::string waitKey(std::chrono::microseconds timeout) = 0;
     // Let the given time pass (real or virtual) without reading keys; keys typed meanwhile
     // stay for the next waitKey.
@@ -48,9 +48,28 @@ class Backend {
     // Blocks for the tone's length, as the speaker did.
     virtual void tone(int hz, int ticks) = 0;
     virtual void setNumLock(bool on) = 0;
-    // True once the program has been asked to end (a signal, a closed window or terminal, or
-    // a test script run dry); every wait gives up and the game unwinds to the top.
+    // True once the program must end at once, keeping nothing (a test script run dry);
+    // every wait gives up and the game unwinds to the top.
     virtual bool stopRequested() const = 0;
+
+    // The hang-up save. True once the player has gone: the terminal hung up, the window or
+    // the browser tab was closed, or the program was told to end (SIGTERM, Ctrl-C). It must
+    // stay true from then on, and every wait in progress must return at once when it turns
+    // true (waitKey with "", pause, tone), as for a stop; a signal handler may only set a
+    // flag that this reads.
+    //
+    // The core then calls the backend no more for keys, pauses, sounds or presents. At a
+    // person's turn prompt or the totals screen the game is saved as Save would save it
+    // there; anywhere else in a game it runs on at once to the next person's turn prompt and
+    // is saved there, unless the game ends on the way. The file goes, complete or not at all,
+    // under the lowest free number TARNOK1.DTA .. TARNOK99.DTA (none is ever replaced). Before
+    // a game is set up, and after the winner is shown, nothing is saved. runProgram then
+    // returns, with ProgramEnd::farewell saying where the game went ("game saved as
+    // TARNOK3.DTA"), for the frontend to tell the player once its screen is gone (the
+    // terminal prints it on stderr). A frontend whose player can leave at any moment
+    // (closing a window or a tab) answers true here, lets the wait it is in return, and
+    // keeps the process alive until runProgram has returned.
+    virtual bool hangUpRequested() const { return false; }
 };
 
 }  // namespace tarnok

@@ -56,11 +56,16 @@ std::string ScriptedBackend::waitKey(std::chrono::microseconds timeout) {
         timeout.count() < 0 ? kUnlimited : (timeout.count() + pollMicros_ - 1) / pollMicros_;
     std::int64_t polls = 0;
     for (;;) {
-        if (stop_) return {};
+        if (stop_ || hangUpRequested()) return {};
         if (!keys_.empty() && keys_.front().atMicros <= now_) {
+            const bool hangUp = keys_.front().hangUp;
             std::string key = std::move(keys_.front().key);
             keys_.pop_front();
             idlePolls_ = 0;
+            if (hangUp) {
+                requestHangUp();
+                return {};
+            }
             return key;
         }
         if (polls >= allowed) return {};
@@ -69,6 +74,8 @@ std::string ScriptedBackend::waitKey(std::chrono::microseconds timeout) {
             n = std::min(n, (keys_.front().atMicros - now_ + pollMicros_ - 1) / pollMicros_);
         else
             n = std::min(n, std::max<std::int64_t>(idleLimit_ - idlePolls_, 1));
+        // A hang-up at a set time ends the wait then.
+        if (hangUpAt_ > now_) n = std::min(n, (hangUpAt_ - now_ + pollMicros_ - 1) / pollMicros_);
         polls += n;
         emptyPolls_ += n;
         now_ += n * pollMicros_;
@@ -78,8 +85,26 @@ std::string ScriptedBackend::waitKey(std::chrono::microseconds timeout) {
     }
 }
 
+void ScriptedBackend::requestHangUp() {
+    if (!hangUpRequested()) hungUpAt_ = now_;
+    hangUp_ = true;
+}
+
+std::int64_t ScriptedBackend::hangUpMicros() const {
+    if (hungUpAt_ >= 0) return hungUpAt_;
+    return hangUpAt_ >= 0 && now_ >= hangUpAt_ ? hangUpAt_ : -1;
+}
+
+// Time passes as asked, but a hang-up at a set time ends the wait there, as a signal wakes
+// a real backend.
+void ScriptedBackend::passTime(std::int64_t micros) {
+    if (hangUpRequested()) return;
+    now_ += micros;
+    if (hangUpAt_ >= 0 && now_ > hangUpAt_ && hungUpAt_ < 0) now_ = hangUpAt_;
+}
+
 void ScriptedBackend::pause(std::chrono::microseconds length) {
-    if (!zeroPauses_) now_ += length.count();
+    if (!zeroPauses_) passTime(length.count());
 }
 
 std::chrono::microseconds ScriptedBackend::timeOfDay() {
@@ -101,14 +126,16 @@ void ScriptedBackend::seedRandom(int seed) {
 }
 
 void ScriptedBackend::beep() {
+    if (hangUpRequested()) return;
     ++beeps_;
     sounds_.push_back({800, 4, now_});
-    now_ += static_cast<std::int64_t>(std::llround(4 * 1e6 / 18.2));
+    passTime(std::llround(4 * 1e6 / 18.2));
 }
 
 void ScriptedBackend::tone(int hz, int ticks) {
+    if (hangUpRequested()) return;
     sounds_.push_back({hz, ticks, now_});
-    if (!zeroPauses_) now_ += static_cast<std::int64_t>(std::llround(ticks * 1e6 / 18.2));
+    if (!zeroPauses_) passTime(std::llround(ticks * 1e6 / 18.2));
 }
 
 void ScriptedBackend::setNumLock(bool on) {

@@ -51,6 +51,14 @@ class ScriptedBackend : public Backend {
     // Pauses let no virtual time pass (the benchmark's zero-length pauses).
     void setZeroPauses(bool zero) { zeroPauses_ = zero; }
     void requestStop() { stop_ = true; }
+    // The player goes away now, once the virtual clock reaches atMicros (a wait then ends
+    // there), or where the game reads the key queue past the keys queued so far (once the
+    // clock has reached atMicros).
+    void requestHangUp();
+    void hangUpAt(std::int64_t atMicros) { hangUpAt_ = atMicros; }
+    void queueHangUp(std::int64_t atMicros = 0) { keys_.push_back({{}, atMicros, true}); }
+    // Virtual time at which the player went away, -1 while still there.
+    std::int64_t hangUpMicros() const;
 
     const std::vector<Sound>& sounds() const { return sounds_; }
     int beeps() const { return beeps_; }
@@ -72,11 +80,17 @@ class ScriptedBackend : public Backend {
     void tone(int hz, int ticks) override;
     void setNumLock(bool on) override;
     bool stopRequested() const override { return stop_; }
+    bool hangUpRequested() const override {
+        return hangUp_ || (hangUpAt_ >= 0 && now_ >= hangUpAt_);
+    }
 
   private:
+    void passTime(std::int64_t micros);
+
     struct QueuedKey {
         std::string key;
         std::int64_t atMicros;
+        bool hangUp = false;  // not a key: the player goes away here
     };
     std::deque<QueuedKey> keys_;
     std::deque<double> randoms_;
@@ -88,6 +102,9 @@ class ScriptedBackend : public Backend {
     std::int64_t pollMicros_ = 1000;
     bool zeroPauses_ = false;
     bool stop_ = false;
+    bool hangUp_ = false;
+    std::int64_t hangUpAt_ = -1;
+    std::int64_t hungUpAt_ = -1;
     std::vector<Sound> sounds_;
     int beeps_ = 0;
     std::vector<bool> numLock_;

@@ -197,6 +197,7 @@ std::string pollKey(TextScreen& s) {
 }
 
 std::string waitKeyFor(TextScreen& s, std::chrono::microseconds length) {
+    if (hangingUp(s)) return {};
     s.backend->present(s);
     return s.backend->waitKey(length);
 }
@@ -206,11 +207,13 @@ void setNumLock(TextScreen& s, bool on) {
 }
 
 void beep(TextScreen& s) {
+    if (hangingUp(s)) return;
     s.backend->present(s);
     s.backend->beep();
 }
 
 void tone(TextScreen& s, int hz, int ticks) {
+    if (hangingUp(s)) return;
     s.backend->present(s);
     s.backend->tone(hz, ticks);
 }
@@ -224,6 +227,7 @@ int clockSeconds(TextScreen& s) {
 // seconds long, or at a key. The last look at the keyboard comes one look after the change,
 // as it did when the wait was a loop of looks that read the clock before each.
 void waitSecondsOrKey(TextScreen& s, int seconds) {
+    if (hangingUp(s)) return;
     s.backend->present(s);
     const std::chrono::microseconds start = s.backend->timeOfDay();
     std::chrono::microseconds length = kKeyLook;
@@ -234,7 +238,7 @@ void waitSecondsOrKey(TextScreen& s, int seconds) {
 }
 
 void pauseSteps(TextScreen& s, int steps) {
-    if (steps <= 0) return;
+    if (steps <= 0 || hangingUp(s)) return;
     s.backend->present(s);
     s.backend->pause(s.pauseStep * steps);
 }
@@ -248,11 +252,13 @@ void seedRandom(TextScreen& s, int seed) {
 }
 
 bool waitForKey(TextScreen& s, std::string& key) {
+    key.clear();
+    if (hangingUp(s)) return false;
     s.backend->present(s);
     for (;;) {
         key = s.backend->waitKey(kNoTimeLimit);
         if (!key.empty()) return true;
-        if (stopRequested(s)) return false;
+        if (stopRequested(s) || hangingUp(s)) return false;
     }
 }
 
@@ -260,8 +266,12 @@ bool stopRequested(const TextScreen& s) {
     return s.backend->stopRequested();
 }
 
+bool hangingUp(const TextScreen& s) {
+    return s.backend->hangUpRequested();
+}
+
 void presentScreen(TextScreen& s) {
-    s.backend->present(s);
+    if (!hangingUp(s)) s.backend->present(s);
 }
 
 }  // namespace tarnok

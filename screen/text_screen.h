@@ -109,9 +109,13 @@ double random(TextScreen& s);
 void seedRandom(TextScreen& s, int seed);
 
 // Sleeps until a key comes. Returns false, with key empty, when the program is asked to
-// stop instead; callers then unwind.
+// stop or the player has gone instead; callers then unwind, or run on (see hangingUp).
 bool waitForKey(TextScreen& s, std::string& key);
 bool stopRequested(const TextScreen& s);
+// The player has gone (Backend::hangUpRequested): from then on nothing is shown, no key is
+// read and pauses and sounds are skipped, so that the game reaches its next save point at
+// once. Each place that waits for a key decides what the game does there without one.
+bool hangingUp(const TextScreen& s);
 // Shows the screen now, before something that may take a while.
 void presentScreen(TextScreen& s);
 

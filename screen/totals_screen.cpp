@@ -134,7 +134,8 @@ Flow showTotals(Session& session) {
         redrawPrompt = redrawIndicator = false;
         setPages(s, 1, 1);
         std::string key;
-        if (!waitForKey(s, key)) return Flow::Stop;
+        // Save is possible here too, and writes what it writes at the turn prompt.
+        if (!waitForKey(s, key)) return hangingUp(s) ? Flow::HangUp : Flow::Stop;
         if (key == kKeyEsc) {
             const Flow f = openGameMenu(session);
             if (f != Flow::Continue) return f;

@@ -51,7 +51,8 @@ Flow reportMissingGame(Session& session) {
     print(s, "Press Return to continue...");
     std::string key;
     do {
-        if (!waitForKey(s, key)) return Flow::Stop;
+        // The player has gone: back to the place that opened the menu, which knows what to do.
+        if (!waitForKey(s, key)) return hangingUp(s) ? Flow::Continue : Flow::Stop;
     } while (key != kKeyEnter);
     return Flow::Continue;
 }
@@ -87,7 +88,7 @@ Flow reportFileFailure(Session& session, const Failure& failure, const std::stri
     moveCursor(s, 25, 27);
     print(s, "Press any key to continue...");
     std::string key;
-    return waitForKey(s, key) ? Flow::Continue : Flow::Stop;
+    return waitForKey(s, key) || hangingUp(s) ? Flow::Continue : Flow::Stop;
 }
 
 }  // namespace tarnok

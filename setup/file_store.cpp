@@ -54,13 +54,11 @@ void syncDirectoryOf(const std::string& name) {
     close(fd);
 }
 
-}  // namespace
-
-FileOutcome replaceFile(const std::string& name, std::string_view bytes) {
-    std::string tempName;
+// The complete new file beside `name`, flushed to the disk, under a name of its own given
+// back in tempName. Each step that fails removes the new file, keeping errno for the report.
+FileOutcome writeNewFile(const std::string& name, std::string_view bytes, std::string& tempName) {
     const int fd = createBeside(name, tempName);
     if (fd < 0) return failed(kPlaceSaveCreate);
-    // Each step that fails removes the new file, keeping errno for the report.
     auto abandon = [&tempName](int place, int openFd) {
         const FileOutcome outcome = failed(place);
         if (openFd >= 0) close(openFd);
@@ -70,9 +68,65 @@ FileOutcome replaceFile(const std::string& name, std::string_view bytes) {
     if (!writeAll(fd, bytes)) return abandon(kPlaceSaveWrite, fd);
     if (fsync(fd) != 0) return abandon(kPlaceSaveFlush, fd);
     if (close(fd) != 0) return abandon(kPlaceSaveClose, -1);
-    if (rename(tempName.c_str(), name.c_str()) != 0) return abandon(kPlaceSaveReplace, -1);
+    return {};
+}
+
+// Gives `from` the name `to` only if nothing has that name: a hard link does it in one step,
+// so that a file another program puts there meanwhile is never replaced. On a file system
+// without hard links, a look first, then a rename, which leaves a moment for a race.
+bool moveIfFree(const std::string& from, const std::string& to, int& error) {
+    if (link(from.c_str(), to.c_str()) == 0) {
+        unlink(from.c_str());
+        return true;
+    }
+    error = errno;
+    if (error != EPERM && error != ENOTSUP && error != EOPNOTSUPP && error != EXDEV &&
+        error != EMLINK)
+        return false;
+    struct stat info {};
+    if (lstat(to.c_str(), &info) == 0 || errno != ENOENT) {
+        error = EEXIST;
+        return false;
+    }
+    if (rename(from.c_str(), to.c_str()) == 0) return true;
+    error = errno;
+    return false;
+}
+
+}  // namespace
+
+FileOutcome replaceFile(const std::string& name, std::string_view bytes) {
+    std::string tempName;
+    const FileOutcome written = writeNewFile(name, bytes, tempName);
+    if (!written) return written;
+    if (rename(tempName.c_str(), name.c_str()) != 0) {
+        const FileOutcome outcome = failed(kPlaceSaveReplace);
+        unlink(tempName.c_str());
+        return outcome;
+    }
     syncDirectoryOf(name);
     return {};
+}
+
+FileOutcome placeUnderFreeName(const std::vector<std::string>& names, std::string_view bytes,
+                               std::size_t& chosen) {
+    if (names.empty()) return {kErrTooManyFiles, kPlaceSaveReplace, EEXIST};
+    std::string tempName;
+    const FileOutcome written = writeNewFile(names[0], bytes, tempName);
+    if (!written) return written;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        int error = 0;
+        if (moveIfFree(tempName, names[i], error)) {
+            syncDirectoryOf(names[i]);
+            chosen = i;
+            return {};
+        }
+        if (error == EEXIST) continue;
+        unlink(tempName.c_str());
+        return {failureCodeForErrno(error), kPlaceSaveReplace, error};
+    }
+    unlink(tempName.c_str());
+    return {kErrTooManyFiles, kPlaceSaveReplace, EEXIST};
 }
 
 FileOutcome readFile(const std::string& name, std::size_t limit, std::string& bytes) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarnok {
 
@@ -20,6 +21,11 @@ struct FileOutcome {
 // which is flushed to the disk and then renamed over the old one. On failure the old file is as it was and the
 // new one is removed.
 FileOutcome replaceFile(const std::string& name, std::string_view bytes);
+// As replaceFile, but under the first of `names` (all in one folder) that is free at that
+// moment; an existing file is never replaced, even one another program puts there meanwhile.
+// `chosen` is the index of the name used. With every name taken: code 67, error EEXIST.
+FileOutcome placeUnderFreeName(const std::vector<std::string>& names, std::string_view bytes,
+                               std::size_t& chosen);
 // Reads a regular file of at most `limit` bytes; a longer one gives its first limit + 1
 // bytes, so the caller sees that it is too long. A missing file is code 53.
 FileOutcome readFile(const std::string& name, std::size_t limit, std::string& bytes);

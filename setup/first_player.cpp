@@ -23,8 +23,13 @@ Flow chooseFirstPlayer(Session& session) {
     printLine(s, "Odd  - I play first");
 
     std::string key;
+    // When the player has gone, the die is thrown all the same and the game runs on to the
+    // first turn prompt, to be saved there.
     do {
-        if (!waitForKey(s, key)) return Flow::Stop;
+        if (!waitForKey(s, key)) {
+            if (!hangingUp(s)) return Flow::Stop;
+            break;
+        }
     } while (key != kKeyEnter);  // Esc too is only a key here
 
     const int thrownFace = static_cast<int>(random(s) * 6) + 1;
@@ -42,7 +47,7 @@ Flow chooseFirstPlayer(Session& session) {
     printLine(s, result);
     moveCursor(s, 25, 26);
     print(s, "Press any key to continue...");
-    if (!waitForKey(s, key)) return Flow::Stop;
+    if (!waitForKey(s, key) && !hangingUp(s)) return Flow::Stop;
     return Flow::Continue;
 }
 

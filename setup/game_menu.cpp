@@ -62,8 +62,10 @@ Flow openGameMenu(Session& session) {
     drawMenu(s);
     for (;;) {
         std::string key;
-        if (!waitForKey(s, key)) return Flow::Stop;
-        if (key == kKeyEsc) {
+        // A player who has gone leaves as with Esc: the place that opened the menu knows
+        // whether the game can be saved there.
+        if (!waitForKey(s, key) && !hangingUp(s)) return Flow::Stop;
+        if (key == kKeyEsc || key.empty()) {
             clearMenuRow(s);
             return Flow::Continue;
         }

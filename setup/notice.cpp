@@ -82,7 +82,7 @@ Flow showNotice(Session& session) {
     setPages(s, 1, 1);
 
     waitKeyFor(s, kNoticeWait);  // the key, if any, is consumed
-    if (stopRequested(s)) return Flow::Stop;
+    if (stopRequested(s) || hangingUp(s)) return Flow::Stop;  // no game yet to save
     setPages(s, 0, 0);
     return Flow::Continue;
 }

@@ -39,14 +39,16 @@ ProgramEnd runProgram(Session& session) {
             case Flow::Quit:
                 setColor(s, 7, 0);
                 clearScreen(s);
-                return {kExitOk, ScreenAtExit::Clear};
+                return {kExitOk, ScreenAtExit::Clear, {}};
             case Flow::Exit:  // the winner screen stays
-                return {kExitOk, ScreenAtExit::Keep};
+                return {kExitOk, ScreenAtExit::Keep, {}};
             case Flow::Failed:  // so does the report
                 reportFailure(session);
-                return {kExitFailed, ScreenAtExit::Keep};
+                return {kExitFailed, ScreenAtExit::Keep, {}};
             case Flow::Stop:
-                return {kExitOk, ScreenAtExit::Clear};
+                return {kExitOk, ScreenAtExit::Clear, {}};
+            case Flow::HangUp:  // at a person's turn prompt or the totals screen
+                return {kExitOk, ScreenAtExit::Clear, saveOnHangUp(session)};
         }
     }
 }

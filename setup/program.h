@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "game/session.h"
 
 namespace tarnok {
@@ -14,6 +16,9 @@ enum class ScreenAtExit {
 struct ProgramEnd {
     int status = 0;
     ScreenAtExit screen = ScreenAtExit::Clear;
+    // When the player went away during a game: under which name it was saved, or why not
+    // ("game saved as TARNOK3.DTA"), for the player to read once the screen is gone.
+    std::string farewell;
 };
 
 // The whole program on an open screen: start-up, games, restarts, until it ends.

@@ -1,5 +1,8 @@
 #include "setup/saved_game.h"
 
+#include <cerrno>
+#include <vector>
+
 #include "game/game_loop.h"
 #include "screen/keys.h"
 #include "setup/failure.h"
@@ -80,7 +83,8 @@ Flow askGameNumber(Session& session, int& gameNumber) {
         moveCursor(s, 13, 51);
         print(s, "):");
         const FieldResult entry = editField(s, session.editor, "0987654321", 2);
-        if (entry.endKey.empty()) return Flow::Stop;
+        // Gone: as with Esc, back to the place that opened the menu.
+        if (entry.endKey.empty()) return hangingUp(s) ? Flow::Continue : Flow::Stop;
         if (entry.endKey == kKeyEsc) return Flow::Continue;
         const int number = numberTyped(entry.text);
         if (number >= 1 && number <= 99) {
@@ -121,7 +125,7 @@ Flow loadGame(Session& session) {
         const FileOutcome read = readFile(path, kMaxSavedGameBytes, bytes);
         if (read.code == kErrFileNotFound && read.place == kPlaceLoadOpen) {
             f = reportMissingGame(session);
-            if (f != Flow::Continue) return f;
+            if (f != Flow::Continue || hangingUp(s)) return f;
             continue;
         }
         if (!read) return reportProblem(session, read, name + ": " + reasonFor(read));
@@ -149,6 +153,20 @@ Flow continueLoadedGame(Session& session) {
     session.game.dice.keptCount = 0;
     redrawGameScreen(session);
     return resumeTurn(session);
+}
+
+// Lowest number first, so that the player finds the game at the top of the list of numbers.
+std::string saveOnHangUp(Session& session) {
+    std::vector<std::string> paths;
+    for (int number = 1; number <= 99; ++number)
+        paths.push_back(savedGamePath(session, number));
+    std::size_t chosen = 0;
+    const FileOutcome written =
+        placeUnderFreeName(paths, formatSavedGame(savedGameOf(session.game)), chosen);
+    if (written) return "game saved as " + printableName(paths[chosen]);
+    if (written.code == kErrTooManyFiles && written.error == EEXIST)
+        return "game not saved: all 99 game numbers (TARNOK1.DTA to TARNOK99.DTA) are taken";
+    return "game not saved: " + reasonFor(written);
 }
 
 }  // namespace tarnok

@@ -24,5 +24,9 @@ Flow saveGame(Session& session);
 Flow loadGame(Session& session);
 // After a load: shows page 0, redraws the game screen and goes on with the saved seat's turn.
 Flow continueLoadedGame(Session& session);
+// The player has gone at a place where Save is possible: the game as it stands goes under
+// the lowest free game number, replacing nothing. One line that says under which name (with
+// the folder, if one was chosen), or why it was not saved.
+std::string saveOnHangUp(Session& session);
 
 }  // namespace tarnok

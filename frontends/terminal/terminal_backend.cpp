@@ -249,7 +249,7 @@ std::string TerminalBackend::waitKey(std::chrono::microseconds timeout) {
     const Clock::time_point deadline = limited ? paceDeadline(timeout) : Clock::time_point::max();
     for (;;) {
         keepAlive();
-        if (curses_ == nullptr || inputLost_ || stopRequested()) return {};
+        if (curses_ == nullptr || inputLost_ || hangUpRequested()) return {};
         readInput();
         // While the terminal is too small to show the game, nothing typed may act on it.
         if (!tooSmall_ && !typeAhead_.empty()) {
@@ -287,7 +287,7 @@ void TerminalBackend::pause(std::chrono::microseconds length) {
 void TerminalBackend::waitOnClock(Clock::time_point deadline) {
     for (;;) {
         keepAlive();
-        if (stopRequested()) return;
+        if (hangUpRequested()) return;
         if (Clock::now() >= deadline) return;
         auto wake = deadline;
         wake = std::min(wake, nextBlinkChange());
@@ -348,15 +348,15 @@ void TerminalBackend::tone(int hz, int ticks) {
 }
 
 // The speaker takes the tone and the wait follows its playing, while blinking and signals are
-// looked after as in any pause. Once the program is asked to end, tones are dropped so that it
-// unwinds at once.
+// looked after as in any pause. Once the player has gone, tones are dropped so that the game
+// runs on at once.
 bool TerminalBackend::playOnSpeaker(int hz, int ticks) {
     if (speaker_ == nullptr) return false;
-    if (stopRequested()) return speaker_->isOpen();
+    if (hangUpRequested()) return speaker_->isOpen();
     if (!speaker_->startTone(hz, ticks)) return false;
     // The device takes samples a buffer at a time, so the end is looked for again a little
     // after the estimate, not every millisecond.
-    while (speaker_->busy() && !stopRequested()) {
+    while (speaker_->busy() && !hangUpRequested()) {
         keepAlive();
         auto wake = Clock::now() + std::max(speaker_->busyFor(), kSpeakerRecheck);
         wake = std::min(wake, nextBlinkChange());
@@ -372,7 +372,8 @@ std::string TerminalBackend::resetSequence() const {
            "\r\n";
 }
 
-bool TerminalBackend::stopRequested() const {
+// A closed terminal, or a signal that asks the program to end: either way the player has gone.
+bool TerminalBackend::hangUpRequested() const {
     return inputLost_ || (handleSignals_ && stopSignal() != 0);
 }
 

@@ -63,7 +63,9 @@ class TerminalBackend : public Backend {
     // A terminal cannot switch its keyboard's Num Lock; the keypad's application mode lets
     // the backend tell the keypad's keys apart and give them the meaning this chooses.
     void setNumLock(bool on) override { numLock_ = on; }
-    bool stopRequested() const override;
+    // Nothing here ends the game at once: a signal or a terminal that has gone is a hang-up.
+    bool stopRequested() const override { return false; }
+    bool hangUpRequested() const override;
 
   private:
     // What the terminal is asked to show.

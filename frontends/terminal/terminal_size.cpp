@@ -31,7 +31,7 @@ void TerminalBackend::askToGrow() {
     const std::string request = resizeSequence(std::max(rows, kRows), std::max(columns, kColumns));
     if (write(outputFd_, request.data(), request.size()) < 0) return;
     const auto until = std::chrono::steady_clock::now() + kGrowWait;
-    while (tooSmall_ && std::chrono::steady_clock::now() < until && !stopRequested()) {
+    while (tooSmall_ && std::chrono::steady_clock::now() < until && !hangUpRequested()) {
         std::this_thread::sleep_for(kGrowCheck);
         if (handleSignals_) takeResized();  // read here; the flag is not needed afterwards
         readTerminalSize();

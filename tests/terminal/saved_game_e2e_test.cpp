@@ -17,25 +17,6 @@ namespace {
 
 constexpr auto kStep = std::chrono::seconds(15);
 
-// The screen as a player compares it: glyphs and colours of every cell, except that the
-// three block glyphs count as one. A 2 and a 3 each have two pictures, chosen at every roll
-// and not saved, so a loaded game may draw their pips on the other diagonal.
-std::vector<std::string> boardLook(const PaneCapture& c) {
-    std::vector<std::string> rows;
-    for (int row = 1; row <= 25; ++row) {
-        std::string line;
-        for (int column = 1; column <= 80; ++column) {
-            const PaneCell& cell = c.at(row, column);
-            const bool block =
-                cell.glyph == "\u2588" || cell.glyph == "\u2580" || cell.glyph == "\u2584";
-            line += (block ? std::string("#") : cell.glyph) + "/" + std::to_string(cell.fg) + "/" +
-                    std::to_string(cell.bg) + " ";
-        }
-        rows.push_back(line);
-    }
-    return rows;
-}
-
 bool fileExists(const std::string& path) {
     return access(path.c_str(), F_OK) == 0;
 }

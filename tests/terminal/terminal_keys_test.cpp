@@ -245,21 +245,22 @@ TEST(TerminalKeys, KeysTypedWhileTheTerminalIsTooSmallAreDropped) {
     PipedTerminal terminal(20);
     ASSERT_NE(nullptr, terminal.backend()) << terminal.error();
     EXPECT_EQ(shown({}), shown(terminal.keysFor(" \x1b" "1")));
-    EXPECT_FALSE(terminal.backend()->stopRequested());
+    EXPECT_FALSE(terminal.backend()->hangUpRequested());
 }
 
-// A keyboard that has gone (the terminal closed) must end the game's key waits, not leave
-// them polling an input that answers at once forever.
-TEST(TerminalKeys, ClosedKeyboardAsksTheGameToStop) {
+// A keyboard that has gone (the terminal closed) is a hang-up: it must end the game's key
+// waits, not leave them polling an input that answers at once forever.
+TEST(TerminalKeys, ClosedKeyboardIsAHangUp) {
     PipedTerminal terminal;
     ASSERT_NE(nullptr, terminal.backend()) << terminal.error();
     ASSERT_TRUE(terminal.type("a"));
     terminal.closeKeyboard();
     EXPECT_EQ("a", terminal.backend()->pollKey());  // what was typed still comes
-    EXPECT_FALSE(terminal.backend()->stopRequested());
-    for (int i = 0; i < 10 && !terminal.backend()->stopRequested(); ++i)
+    EXPECT_FALSE(terminal.backend()->hangUpRequested());
+    for (int i = 0; i < 10 && !terminal.backend()->hangUpRequested(); ++i)
         EXPECT_EQ("", terminal.backend()->pollKey());
-    EXPECT_TRUE(terminal.backend()->stopRequested());
+    EXPECT_TRUE(terminal.backend()->hangUpRequested());
+    EXPECT_FALSE(terminal.backend()->stopRequested());
 }
 
 }  // namespace

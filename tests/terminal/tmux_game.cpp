@@ -78,6 +78,22 @@ bool rollUntilItStands(TmuxPane& pane, int originRow, int originColumn) {
     return false;
 }
 
+std::vector<std::string> boardLook(const PaneCapture& c) {
+    std::vector<std::string> rows;
+    for (int row = 1; row <= 25; ++row) {
+        std::string line;
+        for (int column = 1; column <= 80; ++column) {
+            const PaneCell& cell = c.at(row, column);
+            const bool block =
+                cell.glyph == "\u2588" || cell.glyph == "\u2580" || cell.glyph == "\u2584";
+            line += (block ? std::string("#") : cell.glyph) + "/" + std::to_string(cell.fg) + "/" +
+                    std::to_string(cell.bg) + " ";
+        }
+        rows.push_back(line);
+    }
+    return rows;
+}
+
 void endFromBoard(TmuxPane& pane) {
     // Esc opens the game menu; a pause that a key cuts short may swallow one Esc.
     for (int attempt = 0; attempt < 3; ++attempt) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "tests/terminal/tmux_pane.h"
 
@@ -31,6 +32,12 @@ void endFromBoard(TmuxPane& pane);
 bool showsBoard(const PaneCapture& capture, int originRow = 1, int originColumn = 1);
 // Whether the roll area holds a roll of six dice.
 bool showsRoll(const PaneCapture& capture, int originRow = 1, int originColumn = 1);
+
+// The screen as a player compares it, one text per row: glyphs and colours of every cell,
+// except that the three block glyphs count as one. A 2 and a 3 each have two pictures,
+// chosen at every roll and not saved, so a loaded game may draw their pips on the other
+// diagonal.
+std::vector<std::string> boardLook(const PaneCapture& c);
 
 // A shell command that runs program between two records of the terminal's modes and its
 // exit status, in the pane's working directory: files "before", "after", then "status".
