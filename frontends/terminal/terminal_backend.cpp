@@ -192,7 +192,6 @@ void TerminalBackend::present(const TextScreen& screen) {
 void TerminalBackend::keepAlive() {
     if (curses_ == nullptr) return;
     if (handleSignals_) {
-        drainSignalWakes();
         if (takeSuspendRequest()) suspendToShell();
         if (takeResumed()) resumeAfterSuspend();
         if (takeResized()) readTerminalSize();
@@ -307,8 +306,10 @@ short TerminalBackend::sleepUntil(Clock::time_point until, bool watchInput) {
         wait.tv_nsec = static_cast<long>(
             std::chrono::duration_cast<std::chrono::nanoseconds>(left - seconds).count());
     }
-    // A signal that comes meanwhile ends the sleep early, which is wanted.
+    // A signal that comes meanwhile ends the sleep early, which is wanted. Its byte is taken
+    // before the flags are looked at, so none goes unnoticed.
     if (::ppoll(fds, 2, forever ? nullptr : &wait, nullptr) <= 0) return 0;
+    if (fds[1].revents & POLLIN) drainSignalWakes();
     return fds[0].revents;
 }
 

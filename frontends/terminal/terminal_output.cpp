@@ -38,6 +38,8 @@ constexpr int kAnsiColor[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 void TerminalWriter::load(bool monochrome) {
     cup_ = capability("cup");
     cuf_ = capability("cuf");
+    addresses_.clear();
+    forwards_.clear();
     sgr0_ = capability("sgr0");
     bold_ = capability("bold");
     blink_ = capability("blink");
@@ -97,6 +99,7 @@ void TerminalWriter::restart() {
 }
 
 void TerminalWriter::setSize(int rows, int columns) {
+    if (rows != rows_ || columns != columns_) addresses_.clear();
     rows_ = rows;
     columns_ = columns;
     row_ = column_ = -1;
@@ -106,26 +109,49 @@ char TerminalWriter::lineDrawing(char letter) const {
     return letter > 0 ? lineDrawing_[static_cast<unsigned char>(letter)] : 0;
 }
 
-// A move along the row as "ESC [ n C" where that is shorter than the full address.
-static std::string moveBytes(const std::string& cup, const std::string& cuf, int fromRow,
-                             int fromColumn, int row, int column) {
-    if (row == fromRow && column == fromColumn) return {};
-    std::string move = withParameters(cup, row, column);
-    if (row == fromRow && fromColumn >= 0 && column > fromColumn && !cuf.empty()) {
-        std::string along = withParameters(cuf, column - fromColumn);
-        if (along.size() < move.size()) move = along;
+// Formatting a terminfo string costs a printf; a blinking border makes hundreds of moves a
+// second, so each address is formatted once.
+const std::string& TerminalWriter::address(int row, int column) const {
+    const std::size_t at = static_cast<std::size_t>(row) * columns_ + column;
+    if (row < 0 || column < 0 || column >= columns_ || row >= rows_) {
+        scratch_ = withParameters(cup_, row, column);
+        return scratch_;
     }
-    return move;
+    if (addresses_.size() <= at) addresses_.resize(at + 1);
+    if (addresses_[at].empty()) addresses_[at] = withParameters(cup_, row, column);
+    return addresses_[at];
+}
+
+const std::string& TerminalWriter::forward(int count) const {
+    if (count >= columns_) {
+        scratch_ = withParameters(cuf_, count);
+        return scratch_;
+    }
+    if (forwards_.size() <= static_cast<std::size_t>(count)) forwards_.resize(count + 1);
+    if (forwards_[count].empty()) forwards_[count] = withParameters(cuf_, count);
+    return forwards_[count];
+}
+
+// A move along the row as "ESC [ n C" where that is shorter than the full address.
+std::size_t TerminalWriter::appendMove(std::string* out, int row, int column) const {
+    if (row == row_ && column == column_) return 0;
+    const std::string* move = &address(row, column);
+    if (row == row_ && column_ >= 0 && column > column_ && !cuf_.empty()) {
+        const std::string& along = forward(column - column_);
+        if (along.size() < move->size()) move = &along;
+    }
+    if (out) *out += *move;
+    return move->size();
 }
 
 void TerminalWriter::moveTo(int row, int column) {
-    out_ += moveBytes(cup_, cuf_, row_, column_, row, column);
+    appendMove(&out_, row, column);
     row_ = row;
     column_ = column;
 }
 
 std::size_t TerminalWriter::moveCost(int row, int column) const {
-    return moveBytes(cup_, cuf_, row_, column_, row, column).size();
+    return appendMove(nullptr, row, column);
 }
 
 void TerminalWriter::setStyle(const TerminalStyle& style) {

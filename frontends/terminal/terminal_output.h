@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace tarnok {
 
@@ -64,6 +65,15 @@ class TerminalWriter {
     std::size_t pendingBytes() const { return out_.size(); }
 
   private:
+    // Addresses of the terminal's cells, and moves along a row, are formatted once and kept.
+    const std::string& address(int row, int column) const;
+    const std::string& forward(int count) const;
+    // Appends the bytes of the shortest move there (none when out is null); their count.
+    std::size_t appendMove(std::string* out, int row, int column) const;
+
+    mutable std::vector<std::string> addresses_;
+    mutable std::vector<std::string> forwards_;
+    mutable std::string scratch_;
     std::string cup_, cuf_, sgr0_, bold_, blink_, rev_, smacs_, rmacs_, clear_;
     std::string civis_, cnorm_, cvvis_, underlineCursor_, blockCursor_, se_, smam_;
     std::string setUp_;  // line drawing enabled, automatic margins off
