@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "sound/speaker.h"
 #include "tests/terminal/tmux_game.h"
 #include "tests/terminal/tmux_pane.h"
 
@@ -277,6 +278,23 @@ TEST_F(EndToEnd, WithoutUtf8TheBoardUsesLineDrawing) {
             reversed += c.at(row, column).reverse && c.at(row, column).glyph == " " &&
                         c.at(row, column).fg == 3;
     EXPECT_GT(reversed, 6 * 20) << c.dump();
+    endFromBoard(*pane);
+    EXPECT_EQ("0\n", file("status"));
+}
+
+// A game left at a turn prompt sleeps: the whole program, sound threads included, wakes at
+// most a few times in two seconds where a wait that polled every millisecond woke a thousand
+// times a second. The sound device is SDL's disk driver, let go after its silence.
+TEST_F(EndToEnd, AGameLeftAtTheTurnPromptSleeps) {
+    start(recordedRun("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
+                      shellQuote(directory.file("audio.raw")) + " " + shellQuote(TARNOK_BINARY)));
+    ASSERT_TRUE(reachBoard(*pane)) << pane->last().dump();
+    const pid_t program = findChild(pane->panePid(), "tarnok");
+    ASSERT_NE(0, program);
+    std::this_thread::sleep_for(Speaker::kIdleClose + std::chrono::milliseconds(500));
+    const long before = wakeUpsOf(program);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_LE(wakeUpsOf(program) - before, 50);
     endFromBoard(*pane);
     EXPECT_EQ("0\n", file("status"));
 }

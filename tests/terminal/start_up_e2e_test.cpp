@@ -39,9 +39,6 @@ struct StartUpEndToEnd : ::testing::Test {
         if (!text.empty()) pane->type(text);
         pane->sendKeys({"Enter"});
     }
-    // The row of the turn label, inside the board's frame.
-    std::string turnLabel() const { return pane->last().rowText(11); }
-
     // From launch to the first turn of ANN and BOB playing to the given target.
     void setUpTwoPlayers(const std::string& target) {
         ASSERT_NE(Place(0, 0), waitFor("is free software")) << pane->last().dump();
@@ -58,41 +55,6 @@ struct StartUpEndToEnd : ::testing::Test {
         enter(target);
         ASSERT_TRUE(pane->waitUntil([](const PaneCapture& c) { return showsBoard(c); }))
             << pane->last().dump();
-    }
-
-    // Rolls until a roll scores, sets aside whatever scores, stands and so breaks a target
-    // of 1; a roll that scores nothing passes the turn to the other player, who tries next.
-    void breakTheMark() {
-        for (int attempt = 0; attempt < 12; ++attempt) {
-            ASSERT_TRUE(
-                pane->waitForQuiet(std::chrono::milliseconds(400), std::chrono::seconds(15)));
-            const std::string label = turnLabel();
-            ASSERT_NE(std::string::npos, label.find("'S TURN")) << pane->last().dump();
-            pane->type("r");
-            ASSERT_TRUE(
-                pane->waitForQuiet(std::chrono::milliseconds(600), std::chrono::seconds(20)));
-            if (turnLabel() != label) continue;  // nothing scored: the other player's turn
-            // Each digit sets aside its face when that scores and beeps otherwise.
-            for (const char* face : {"1", "5", "2", "3", "4", "6"})
-                pane->type(face);
-            pane->type("s");
-            ASSERT_NE(Place(0, 0), waitFor("HAS BROKEN THE", 15)) << pane->last().dump();
-            return;
-        }
-        FAIL() << "no roll scored in twelve tries";
-    }
-
-    // The other player's last turn stands with nothing, which ends the game.
-    void playTheLastTurn() {
-        pane->type("k");
-        ASSERT_TRUE(pane->waitUntil([](const PaneCapture& c) {
-            return c.rowText(11).find("'S LAST TURN") != std::string::npos;
-        })) << pane->last().dump();
-        ASSERT_TRUE(pane->waitForQuiet(std::chrono::milliseconds(300)));
-        pane->type("s");
-        ASSERT_NE(Place(0, 0), waitFor("(Yes/No)")) << pane->last().dump();
-        pane->type("y");
-        ASSERT_NE(Place(0, 0), waitFor("WINS THE GAME WITH", 15)) << pane->last().dump();
     }
 };
 
@@ -149,10 +111,8 @@ TEST_F(StartUpEndToEnd, AFinishedGameStartsOverOrEndsOnTheWinnerScreen) {
         start();
         setUpTwoPlayers("1");
         if (HasFatalFailure()) return;
-        breakTheMark();
-        if (HasFatalFailure()) return;
-        playTheLastTurn();
-        if (HasFatalFailure()) return;
+        ASSERT_TRUE(breakTheMark(*pane)) << pane->last().dump();
+        ASSERT_TRUE(playTheLastTurn(*pane)) << pane->last().dump();
         if (playAgain) {
             pane->type("x");
             ASSERT_NE(Place(0, 0), waitFor("is free software")) << pane->last().dump();

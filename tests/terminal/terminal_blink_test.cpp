@@ -3,93 +3,16 @@
 // the even blink of the PC goes on. Curses runs on a pseudo-terminal whose line speed the test
 // sets; a thread reads what the program sends.
 #include <gtest/gtest.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <chrono>
-#include <clocale>
-#include <cstdio>
-#include <mutex>
 #include <string>
-#include <thread>
 
-#include "frontends/terminal/terminal_backend.h"
+#include "tests/terminal/pty_terminal.h"
 
 namespace tarnok {
 namespace {
 
-class PtyTerminal {
-  public:
-    explicit PtyTerminal(speed_t speed) {
-        std::setlocale(LC_ALL, "C.UTF-8");
-        winsize size{};
-        size.ws_row = kRows;
-        size.ws_col = kColumns;
-        if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) return;
-        termios modes{};
-        tcgetattr(slave_, &modes);
-        cfsetospeed(&modes, speed);
-        cfsetispeed(&modes, speed);
-        tcsetattr(slave_, TCSANOW, &modes);
-        reader_ = std::thread([this] {
-            char buffer[4096];
-            for (;;) {
-                const ssize_t n = read(master_, buffer, sizeof buffer);
-                if (n <= 0) return;
-                const std::lock_guard<std::mutex> hold(lock_);
-                received_.append(buffer, static_cast<std::size_t>(n));
-            }
-        });
-        tty_ = fdopen(slave_, "r+");
-        TerminalOptions options;
-        options.input = tty_;
-        options.output = tty_;
-        options.terminalType = "xterm-256color";
-        options.handleSignals = false;
-        backend_ = TerminalBackend::open(options, error_);
-        screen_.backend = backend_.get();
-    }
-    ~PtyTerminal() {
-        if (backend_) backend_->shutdown(false);
-        backend_.reset();
-        if (tty_) std::fclose(tty_);
-        if (master_ >= 0) close(master_);  // ends the reader
-        if (reader_.joinable()) reader_.join();
-    }
-    PtyTerminal(const PtyTerminal&) = delete;
-    PtyTerminal& operator=(const PtyTerminal&) = delete;
-
-    bool ok() const { return backend_ != nullptr; }
-    const std::string& error() const { return error_; }
-    TextScreen& screen() { return screen_; }
-    // What arrived since the last call, once the output has stopped coming for a moment.
-    std::string take() {
-        std::size_t last = static_cast<std::size_t>(-1);
-        for (;;) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            const std::lock_guard<std::mutex> hold(lock_);
-            if (received_.size() == last) break;
-            last = received_.size();
-        }
-        const std::lock_guard<std::mutex> hold(lock_);
-        std::string text;
-        text.swap(received_);
-        return text;
-    }
-
-  private:
-    int master_ = -1;
-    int slave_ = -1;
-    std::FILE* tty_ = nullptr;
-    std::thread reader_;
-    std::mutex lock_;
-    std::string received_;
-    std::unique_ptr<TerminalBackend> backend_;
-    std::string error_;
-    TextScreen screen_;
-};
+using testing::PtyTerminal;
 
 std::size_t count(const std::string& text, const std::string& part) {
     std::size_t n = 0;

@@ -94,6 +94,38 @@ std::vector<std::string> boardLook(const PaneCapture& c) {
     return rows;
 }
 
+bool breakTheMark(TmuxPane& pane) {
+    const auto turnLabel = [&] { return pane.last().rowText(11); };
+    for (int attempt = 0; attempt < 12; ++attempt) {
+        if (!pane.waitForQuiet(std::chrono::milliseconds(400), kStepTimeout)) return false;
+        const std::string label = turnLabel();
+        if (label.find("'S TURN") == std::string::npos) return false;
+        pane.type("r");
+        if (!pane.waitForQuiet(std::chrono::milliseconds(600), std::chrono::seconds(20)))
+            return false;
+        if (turnLabel() != label) continue;  // nothing scored: the other player's turn
+        // Each digit sets aside its face when that scores and beeps otherwise.
+        for (const char* face : {"1", "5", "2", "3", "4", "6"})
+            pane.type(face);
+        pane.type("s");
+        return pane.waitForText("HAS BROKEN THE", kStepTimeout);
+    }
+    return false;  // no roll scored in twelve tries
+}
+
+bool playTheLastTurn(TmuxPane& pane) {
+    pane.type("k");
+    if (!pane.waitUntil([](const PaneCapture& c) {
+            return c.rowText(11).find("'S LAST TURN") != std::string::npos;
+        }))
+        return false;
+    if (!pane.waitForQuiet(std::chrono::milliseconds(300))) return false;
+    pane.type("s");
+    if (!pane.waitForText("(Yes/No)")) return false;
+    pane.type("y");
+    return pane.waitForText("WINS THE GAME WITH", kStepTimeout);
+}
+
 void endFromBoard(TmuxPane& pane) {
     // Esc opens the game menu; a pause that a key cuts short may swallow one Esc.
     for (int attempt = 0; attempt < 3; ++attempt) {

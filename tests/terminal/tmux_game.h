@@ -23,6 +23,14 @@ bool rollUntilItStands(TmuxPane& pane, int originRow = 1, int originColumn = 1);
 // then shows what the pane showed.
 bool reachBoard(TmuxPane& pane, int originRow = 1, int originColumn = 1);
 
+// At the first turn of a game of two to a target of 1: rolls until a roll scores, sets aside
+// whatever scores, stands and so breaks the mark; a roll that scores nothing passes the turn
+// to the other player, who tries next. False when that did not come about.
+bool breakTheMark(TmuxPane& pane);
+// After the mark is broken: the other player's last turn stands with nothing, which ends the
+// game on the winner screen.
+bool playTheLastTurn(TmuxPane& pane);
+
 // From the game board to the program's ordinary end (Quit in the game menu), which clears
 // its screen.
 void endFromBoard(TmuxPane& pane);

@@ -319,6 +319,19 @@ pid_t findChild(pid_t parent, const std::string& name) {
     return 0;
 }
 
+long wakeUpsOf(pid_t pid) {
+    long wakeUps = 0;
+    std::error_code error;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        const std::string status = readFile(task.path() / "status");
+        const std::string field = "\nvoluntary_ctxt_switches:";  // not nonvoluntary_
+        const auto at = status.find(field);
+        if (at != std::string::npos) wakeUps += std::atol(status.c_str() + at + field.size());
+    }
+    return wakeUps;
+}
+
 TempDirectory::TempDirectory() {
     std::string pattern = (std::filesystem::temp_directory_path() / "tarnok-e2e-XXXXXX").string();
     if (mkdtemp(pattern.data())) path_ = pattern;

@@ -92,6 +92,10 @@ std::string waitForFile(const std::string& path,
 // The process that parent started with the given name (its comm), or 0.
 pid_t findChild(pid_t parent, const std::string& name);
 
+// The times the process's threads have gone to sleep so far (their voluntary context
+// switches): each sleep that ends is one wake-up.
+long wakeUpsOf(pid_t pid);
+
 // A fresh directory under the system's temporary directory, removed with the object.
 class TempDirectory {
   public:
