@@ -71,9 +71,11 @@ FileOutcome writeNewFile(const std::string& name, std::string_view bytes, std::s
     return {};
 }
 
-// Gives `from` the name `to` only if nothing has that name: a hard link does it in one step,
-// so that a file another program puts there meanwhile is never replaced. On a file system
-// without hard links, a look first, then a rename, which leaves a moment for a race.
+}  // namespace
+
+// A hard link gives the name in one step, so that a file another program puts there
+// meanwhile is never replaced. On a file system without hard links, a look first, then a
+// rename, which leaves a moment for a race.
 bool moveIfFree(const std::string& from, const std::string& to, int& error) {
     if (link(from.c_str(), to.c_str()) == 0) {
         unlink(from.c_str());
@@ -92,8 +94,6 @@ bool moveIfFree(const std::string& from, const std::string& to, int& error) {
     error = errno;
     return false;
 }
-
-}  // namespace
 
 FileOutcome replaceFile(const std::string& name, std::string_view bytes) {
     std::string tempName;
@@ -200,6 +200,18 @@ bool checkFolder(const std::string& path, std::string& error) {
         return false;
     }
     return true;
+}
+
+FileOutcome claimFile(const std::string& name, std::string& claimed) {
+    claimed = name + "." + std::to_string(getpid()) + ".claim";
+    // Failing to take the file away is failing to delete it; a missing one is code 53.
+    if (rename(name.c_str(), claimed.c_str()) != 0) return failed(kPlaceLoadDelete);
+    return {};
+}
+
+void releaseClaim(const std::string& claimed, const std::string& name) {
+    int error = 0;
+    (void)moveIfFree(claimed, name, error);
 }
 
 FileOutcome deleteFile(const std::string& name) {

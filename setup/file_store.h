@@ -30,6 +30,24 @@ FileOutcome placeUnderFreeName(const std::vector<std::string>& names, std::strin
 // bytes, so the caller sees that it is too long. A missing file is code 53.
 FileOutcome readFile(const std::string& name, std::size_t limit, std::string& bytes);
 FileOutcome deleteFile(const std::string& name);
+
+// Takes the file `name` for this program alone by renaming it to a name of its own, given
+// back in `claimed`: of two programs loading the same game, one gets it and the other finds
+// it missing (code 53). A claim left by a program that was killed is put back by
+// sweepStaleFiles.
+FileOutcome claimFile(const std::string& name, std::string& claimed);
+// Puts a claimed file back under its own name, unless that name has been taken meanwhile.
+void releaseClaim(const std::string& claimed, const std::string& name);
+
+// Gives the file `from` the name `to` only when nothing has that name yet; false with the
+// error number otherwise (EEXIST when `to` is taken).
+bool moveIfFree(const std::string& from, const std::string& to, int& error);
+
+// Tidies what programs that were killed left in the saves folder ("" the current
+// directory): their unfinished new files are removed, and the games they had claimed to load
+// are put back under their own names (a claim whose name has been taken since waits until it
+// is free). Only names of this program's own pattern whose process is gone are touched.
+void sweepStaleFiles(const std::string& folder);
 // Whether saved games can go in the folder at path: it is there, a folder, writable, and not
 // one where anyone may replace them. If not, a one-line reason for the player.
 bool checkFolder(const std::string& path, std::string& error);

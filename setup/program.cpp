@@ -2,6 +2,7 @@
 
 #include "game/game_loop.h"
 #include "setup/failure.h"
+#include "setup/file_store.h"
 #include "setup/saved_game.h"
 #include "setup/start_up.h"
 
@@ -19,6 +20,7 @@ constexpr int kExitFailed = 1;
 // everything but the files forgotten, and the rest end the program.
 ProgramEnd runProgram(Session& session) {
     TextScreen& s = session.screen;
+    sweepStaleFiles(session.savesFolder);
     Flow flow = startProgram(session);
     for (;;) {
         switch (flow) {

@@ -103,6 +103,7 @@ Flow saveGame(Session& session) {
     if (f != Flow::Continue || gameNumber == 0) return f;
     showProgress(session.screen, "Saving game number", gameNumber);
     const std::string name = savedGameFileName(gameNumber);
+    sweepStaleFiles(session.savesFolder);
     const FileOutcome written =
         replaceFile(savedGamePath(session, gameNumber), formatSavedGame(savedGameOf(session.game)));
     if (!written) return reportProblem(session, written, name + ": " + reasonFor(written));
@@ -110,8 +111,11 @@ Flow saveGame(Session& session) {
     return Flow::Restart;
 }
 
-// Reads a game, checks all of it, deletes its file and only then puts it into the session.
-// A missing file asks for the number again; a bad one is reported and stays on the disk.
+// Claims the file, reads and checks all of it, deletes it and only then puts the game into
+// the session. A missing file asks for the number again; a bad one is reported and put back.
+// The claim makes the load one step: of two programs loading the same game, one gets it and
+// the other finds no such game; a program killed meanwhile leaves a claim that the next
+// sweep puts back.
 Flow loadGame(Session& session) {
     TextScreen& s = session.screen;
     for (;;) {
@@ -121,23 +125,30 @@ Flow loadGame(Session& session) {
         const std::string name = savedGameFileName(gameNumber);
         const std::string path = savedGamePath(session, gameNumber);
         showProgress(s, "Loading game number", gameNumber);
-        std::string bytes;
-        const FileOutcome read = readFile(path, kMaxSavedGameBytes, bytes);
-        if (read.code == kErrFileNotFound && read.place == kPlaceLoadOpen) {
+        sweepStaleFiles(session.savesFolder);
+        std::string claimed;
+        const FileOutcome claim = claimFile(path, claimed);
+        if (claim.code == kErrFileNotFound) {
             f = reportMissingGame(session);
             if (f != Flow::Continue || hangingUp(s)) return f;
             continue;
         }
-        if (!read) return reportProblem(session, read, name + ": " + reasonFor(read));
+        if (!claim) return reportProblem(session, claim, name + ": " + reasonFor(claim));
+        // Whatever goes wrong from here, the file goes back under its name.
+        const auto giveBack = [&](const FileOutcome& outcome, const std::string& reason) {
+            releaseClaim(claimed, path);
+            return reportProblem(session, outcome, name + ": " + reason);
+        };
+        std::string bytes;
+        const FileOutcome read = readFile(claimed, kMaxSavedGameBytes, bytes);
+        if (!read) return giveBack(read, reasonFor(read));
         const SavedGameRead saved = parseSavedGame(bytes);
         if (saved.error != 0) {
             const FileOutcome refused{saved.error, kPlaceLoadRead, 0};
-            return reportProblem(session, refused,
-                                 name + ": line " + std::to_string(saved.line) + ": " +
-                                     reasonFor(refused));
+            return giveBack(refused, "line " + std::to_string(saved.line) + ": " + reasonFor(refused));
         }
-        const FileOutcome deleted = deleteFile(path);
-        if (!deleted) return reportProblem(session, deleted, name + ": " + reasonFor(deleted));
+        const FileOutcome deleted = deleteFile(claimed);
+        if (!deleted) return giveBack(deleted, reasonFor(deleted));
         applySavedGame(saved.game, session.game);
         // The computer's habits of an earlier game do not carry into this one either.
         session.computer = ComputerPlayer{};
@@ -157,6 +168,7 @@ Flow continueLoadedGame(Session& session) {
 
 // Lowest number first, so that the player finds the game at the top of the list of numbers.
 std::string saveOnHangUp(Session& session) {
+    sweepStaleFiles(session.savesFolder);
     std::vector<std::string> paths;
     for (int number = 1; number <= 99; ++number)
         paths.push_back(savedGamePath(session, number));

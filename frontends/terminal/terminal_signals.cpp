@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <vector>
 
 namespace tarnok {
 
@@ -55,8 +56,9 @@ void wakeWaiter() {
     errno = saved;
 }
 
-// Ctrl-C, SIGTERM, SIGHUP: the game notices at its next key wait and unwinds. Should it not
-// answer (a third signal), the terminal is put back here and the signal takes its course.
+// Ctrl-C, SIGTERM, SIGHUP and every other signal that would end the program: the game
+// notices in its wait, runs on to a place where it can be saved, and ends there. Should it
+// not answer (a third signal), the terminal is put back here and the signal takes its course.
 void onStopSignal(int sig) {
     stopSignalSeen = sig;
     stopSignalCount = stopSignalCount + 1;
@@ -110,6 +112,15 @@ void catchFlagSignal(int sig, void (*handler)(int), bool keepIgnored) {
 
 }  // namespace
 
+std::vector<int> endingSignals() {
+    std::vector<int> signals = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGPIPE,
+                                SIGALRM, SIGUSR1,   SIGUSR2, SIGXCPU, SIGVTALRM,
+                                SIGPROF, SIGSTKFLT, SIGPWR,  SIGIO};
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX && sig < kMaxSignal; ++sig)
+        signals.push_back(sig);
+    return signals;
+}
+
 void catchTerminalSignals() {
     stopSignalSeen = 0;
     stopSignalCount = 0;
@@ -120,9 +131,10 @@ void catchTerminalSignals() {
         wakePipe[0] = -1;
         wakePipe[1] = -1;
     }
-    catchFlagSignal(SIGINT, onStopSignal, false);
-    catchFlagSignal(SIGTERM, onStopSignal, false);
-    catchFlagSignal(SIGHUP, onStopSignal, true);  // nohup stays nohup
+    // A signal the parent chose to ignore stays ignored (nohup stays nohup), but for Ctrl-C
+    // and SIGTERM, which are always the player's.
+    for (int sig : endingSignals())
+        catchFlagSignal(sig, onStopSignal, sig != SIGINT && sig != SIGTERM);
     catchFlagSignal(SIGTSTP, onSuspend, true);    // ignored when no shell can resume us
     catchFlagSignal(SIGCONT, onResume, false);
     catchFlagSignal(SIGWINCH, onResize, false);

@@ -3,6 +3,7 @@
 #include <termios.h>
 
 #include <string>
+#include <vector>
 
 namespace tarnok {
 
@@ -10,10 +11,17 @@ namespace tarnok {
 // set flags here; the backend looks at them between polls and pauses, where it is safe to talk
 // to curses. Crashes cannot wait: their handler puts the terminal back by itself.
 
-// Catches Ctrl-C, SIGTERM, SIGHUP, Ctrl-Z, SIGCONT and SIGWINCH. Must come before curses
-// starts, so that curses leaves these signals to us. A hang-up or Ctrl-Z that the parent
-// chose to ignore stays ignored.
+// Catches Ctrl-C, SIGTERM, SIGHUP and every other signal whose default would end the program
+// (Ctrl-\, SIGPIPE, the timers, SIGUSR1 and 2, the real-time signals, ...), which all ask for
+// the game to be saved and the program to end; and Ctrl-Z, SIGCONT and SIGWINCH. Must come
+// before curses starts, so that curses leaves these signals to us. A signal that the parent
+// chose to ignore stays ignored, but for Ctrl-C and SIGTERM.
 void catchTerminalSignals();
+
+// The signals that catchTerminalSignals takes as a request to end. SIGXFSZ is not among
+// them: the program ignores it (makeFileLimitsErrors), so that a write past a file size limit
+// fails as an error; the crash signals have handlers of their own.
+std::vector<int> endingSignals();
 
 // Catches the crash signals. On a crash, the handler writes resetSequence to fd, puts back
 // the terminal modes saved before curses started, and lets the crash go on as it would have.

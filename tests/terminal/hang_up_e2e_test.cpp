@@ -1,8 +1,10 @@
 // The built program losing its player: SIGHUP, SIGTERM, Ctrl-C and the terminal window
-// closed, at a turn prompt and during the computer's turn. The game is saved under the lowest
-// free number, stderr says which, and a new start loads it.
+// closed, at a turn prompt and during the computer's turn, and every other signal that ends
+// a program. The game is saved under the lowest free number, stderr says which, and a new
+// start loads it.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <string.h>
 
 #include <fstream>
 #include <iterator>
@@ -163,6 +165,44 @@ INSTANTIATE_TEST_SUITE_P(
                       Ending{"CtrlC", Going::CtrlC, 0, "130\n"},
                       Ending{"WindowClosed", Going::WindowClosed, 0, nullptr}),
     [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.how); });
+
+// Every other signal whose default would end the program is taken the same way: the game is
+// saved, the terminal is given back (its modes, the normal screen, the cursor, the keypad),
+// and the program then ends by that signal.
+struct EndingSignal : ::testing::TestWithParam<int> {};
+
+TEST_P(EndingSignal, SavesTheGameAndGivesTheTerminalBack) {
+    const int sig = GetParam();
+    TempDirectory directory;
+    TmuxPane::Options options;
+    options.directory = directory.path();
+    TmuxPane pane(recordedRun(shellQuote(TARNOK_BINARY) + " 2>stderr"), options);
+    ASSERT_TRUE(pane.started());
+    ASSERT_TRUE(reachBoard(pane)) << pane.last().dump();
+    const pid_t program = findChild(pane.panePid(), "tarnok");
+    ASSERT_NE(0, program);
+    kill(program, sig);
+    EXPECT_EQ(std::to_string(128 + sig) + "\n", waitForFile(directory.file("status"), kStep));
+    const std::string said = contents(directory.file("stderr"));
+    EXPECT_EQ("tarnok: game saved as TARNOK1.DTA\n", said.substr(0, said.find('\n') + 1));
+    EXPECT_EQ(contents(directory.file("before")), contents(directory.file("after")));
+    EXPECT_EQ("0", pane.format("#{alternate_on}"));
+    EXPECT_EQ("1", pane.format("#{cursor_flag}"));
+    EXPECT_EQ("0", pane.format("#{keypad_flag}"));
+    const PaneCapture after = pane.capture();
+    EXPECT_FALSE(after.contains("GAME IS PLAYED TO")) << after.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
+                         ::testing::Values(SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU,
+                                           SIGVTALRM, SIGPROF, SIGSTKFLT, SIGPWR, SIGIO,
+                                           SIGRTMIN, SIGRTMAX),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             const int sig = info.param;
+                             if (sig >= SIGRTMIN) return "RealTime" + std::to_string(sig);
+                             std::string name = sigabbrev_np(sig);
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace tarnok::testing
