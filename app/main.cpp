@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frontend_choice.h"
 #include "app/frontends.h"
 #include "setup/file_store.h"
 #include "setup/options.h"
@@ -33,24 +34,17 @@ int answerWithoutPlaying(const tarnok::ParsedOptions& parsed) {
     return -1;
 }
 
-// Without a choice: the terminal when started from one (as the game always was), else the
-// window when this build has one.
-tarnok::Frontend chosenFrontend(tarnok::Frontend asked) {
-    if (asked != tarnok::Frontend::Automatic) return asked;
-    const bool fromTerminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
-    return fromTerminal || !tarnok::haveWindow() ? tarnok::Frontend::Terminal
-                                                 : tarnok::Frontend::Window;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     // Before anything writes a file (the sound library may, as it opens): past a file size
     // limit a write then fails and is reported, instead of killing the program.
     tarnok::makeFileLimitsErrors();
+    const tarnok::EnvironmentLookup environment = [](const char* name) {
+        return std::getenv(name);
+    };
     const tarnok::ParsedOptions parsed =
-        tarnok::parseOptions(std::vector<std::string>(argv + 1, argv + argc),
-                             [](const char* name) { return std::getenv(name); });
+        tarnok::parseOptions(std::vector<std::string>(argv + 1, argv + argc), environment);
     if (const int status = answerWithoutPlaying(parsed); status >= 0) return status;
     const tarnok::ProgramOptions& options = parsed.options;
     // A folder that cannot hold the saved games is a mistake on the command line, told
@@ -60,7 +54,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tarnok: %s\n", error.c_str());
         return tarnok::kExitUsage;
     }
-    if (chosenFrontend(options.frontend) == tarnok::Frontend::Window)
+    tarnok::StartPlace place;
+    place.fromTerminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+    place.display = tarnok::displayNamed(environment);
+    place.windowBuilt = tarnok::haveWindow();
+    if (tarnok::chooseFrontend(options.frontend, place) == tarnok::Frontend::Window)
         return tarnok::playInWindow(options);
     return tarnok::playInTerminal(options);
 }

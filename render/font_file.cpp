@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "render/builtin_font.h"
 #include "render/psf_font.h"
 
 namespace tarnok {
@@ -45,15 +46,42 @@ bool readFontFile(const std::string& path, std::vector<std::uint8_t>& bytes, std
     return true;
 }
 
+namespace {
+
+bool fontFromBytes(std::span<const std::uint8_t> bytes, VgaFont& font, std::string& error) {
+    PsfFont psf;
+    return parsePsf(bytes, psf, error) && makeVgaFont(psf, font, error);
+}
+
+}  // namespace
+
 bool loadVgaFont(const std::string& path, VgaFont& font, std::string& error) {
     std::vector<std::uint8_t> bytes;
     if (!readFontFile(path, bytes, error)) return false;
-    PsfFont psf;
     std::string why;
-    if (!parsePsf(bytes, psf, why) || !makeVgaFont(psf, font, why)) {
+    if (!fontFromBytes(bytes, font, why)) {
         error = path + ": " + why;
         return false;
     }
+    return true;
+}
+
+bool loadDefaultVgaFont(VgaFont& font, std::string& error, std::string& note,
+                        const std::string& systemPath) {
+    note.clear();
+    std::string systemError;
+    if (loadVgaFont(systemPath, font, systemError)) return true;
+    const std::span<const std::uint8_t> builtIn = builtInFont();
+    std::string why;
+    if (builtIn.empty()) {
+        error = systemError + " (and this build has no font of its own)";
+        return false;
+    }
+    if (!fontFromBytes(builtIn, font, why)) {
+        error = systemError + "; the built-in font: " + why;
+        return false;
+    }
+    note = systemError + "; using the font built into the program";
     return true;
 }
 

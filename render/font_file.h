@@ -18,4 +18,10 @@ bool readFontFile(const std::string& path, std::vector<std::uint8_t>& bytes, std
 // readFontFile, parsePsf and makeVgaFont in one; error names the file.
 bool loadVgaFont(const std::string& path, VgaFont& font, std::string& error);
 
+// The font the game draws with: the system's file at systemPath or, when that cannot
+// be used, the copy built into the program from the same file. note then says why the
+// built-in copy was taken; error says why neither would do.
+bool loadDefaultVgaFont(VgaFont& font, std::string& error, std::string& note,
+                        const std::string& systemPath = kDefaultFontPath);
+
 }  // namespace tarnok

@@ -72,4 +72,13 @@ bool cursorPixelRows(int firstScanLine, int lastScanLine, int& top, int& bottom)
 // (A always 255).
 void renderFrame(const Frame& frame, const VgaFont& font, std::span<std::uint8_t> rgba);
 
+// Which cells of the screen to draw again, row by row.
+using CellMask = std::array<std::array<bool, kColumns>, kRows>;
+
+// Redraws only the cells that look different in frame than in shown, whose image rgba
+// holds, and marks them in changed (the others are cleared). Returns how many changed: a
+// blink or a cursor that moves touches a few cells, not the whole image.
+int renderChanges(const Frame& shown, const Frame& frame, const VgaFont& font,
+                  std::span<std::uint8_t> rgba, CellMask& changed);
+
 }  // namespace tarnok

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "screen/cp437.h"
+
 namespace tarnok {
 
 namespace {
@@ -46,20 +48,6 @@ bool readPsf1Table(std::span<const std::uint8_t> b, std::size_t at, PsfFont& fon
         }
     }
     return true;
-}
-
-// Decodes one UTF-8 character at b[at]; returns its length, or 0 when it is malformed.
-std::size_t decodeUtf8(std::span<const std::uint8_t> b, std::size_t at, char32_t& cp) {
-    const std::uint8_t lead = b[at];
-    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
-                                        : (lead >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || at + length > b.size()) return 0;
-    cp = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((b[at + i] & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b[at + i] & 0x3F);
-    }
-    return length;
 }
 
 // PSF2: per glyph, UTF-8 characters up to 0xFF; 0xFE starts sequences.

@@ -78,4 +78,28 @@ const char* cp437ToUtf8(std::uint8_t code) {
     return utf8Table()[code].c_str();
 }
 
+int typedCp437Code(char32_t character) {
+    for (int code = 128; code < 255; ++code)
+        if (kGlyphs[code] == character) return code;
+    return 0;
+}
+
+std::size_t decodeUtf8(std::span<const std::uint8_t> b, std::size_t at, char32_t& character) {
+    if (at >= b.size()) return 0;
+    const std::uint8_t lead = b[at];
+    std::size_t length = lead < 0x80           ? 1
+                         : (lead >> 5) == 0x6  ? 2
+                         : (lead >> 4) == 0xE  ? 3
+                         : (lead >> 3) == 0x1E ? 4
+                                               : 0;
+    if (length == 0 || at + length > b.size()) return 0;
+    char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((b[at + i] & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (b[at + i] & 0x3F);
+    }
+    character = cp;
+    return length;
+}
+
 }  // namespace tarnok

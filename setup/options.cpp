@@ -91,6 +91,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments,
             options.frontend = Frontend::Window;
         } else if (name == "--terminal") {
             options.frontend = Frontend::Terminal;
+        } else if (name == "--square-pixels") {
+            options.squarePixels = true;
         } else if (name == "--saves") {
             if (value.empty()) return invalid("option '--saves' needs a folder");
             options.savesFolder = value;
@@ -123,6 +125,9 @@ std::string usageText() {
            "\n"
            "  --window          play in a window of its own\n"
            "  --terminal        play in this terminal (the default when started from one)\n"
+           "  --square-pixels   the window's pixels square at whole-number scales, the crispest;\n"
+           "                    without it the screen is stretched to 4:3 as a VGA monitor showed "
+           "it\n"
            "  --saves DIR       keep the saved games TARNOK1.DTA to TARNOK99.DTA in DIR\n"
            "                    (default: $TARNOK_SAVES, else the current folder)\n"
            "  --no-sound        no sound at all\n"

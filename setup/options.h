@@ -30,6 +30,7 @@ struct ProgramOptions {
     std::chrono::microseconds pauseStep{1000};  // the length of one step of every pause
     bool skipIntro = false;                     // no notice, the title drawn at once
     bool monochrome = false;                    // colours dropped, as on a monochrome screen
+    bool squarePixels = false;  // the window at whole-number scales rather than stretched to 4:3
 };
 
 enum class OptionsOutcome {

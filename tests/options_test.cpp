@@ -31,6 +31,7 @@ void expectOptions(const ProgramOptions& want, const ProgramOptions& got, const 
     EXPECT_EQ(want.pauseStep.count(), got.pauseStep.count()) << what;
     EXPECT_EQ(want.skipIntro, got.skipIntro) << what;
     EXPECT_EQ(want.monochrome, got.monochrome) << what;
+    EXPECT_EQ(want.squarePixels, got.squarePixels) << what;
 }
 
 std::string describe(const std::vector<std::string>& arguments, const Environment& environment) {
@@ -85,12 +86,15 @@ TEST(Options, EachOptionAndCombinationsRunTheGameWithTheirSettings) {
          {},
          [](ProgramOptions& o) { o.pauseStep = microseconds(500); }},
         {{"--skip-intro"}, {}, [](ProgramOptions& o) { o.skipIntro = true; }},
+        {{"--square-pixels"}, {}, [](ProgramOptions& o) { o.squarePixels = true; }},
         {{}, {{"NO_COLOR", "1"}}, [](ProgramOptions& o) { o.monochrome = true; }},
         {{}, {{"NO_COLOR", ""}}, [](ProgramOptions&) {}},
-        {{"--window", "--saves", "s", "--bell", "--speed", "slow", "--skip-intro"},
+        {{"--window", "--saves", "s", "--bell", "--speed", "slow", "--skip-intro",
+          "--square-pixels"},
          {{"NO_COLOR", "yes"}},
          [](ProgramOptions& o) {
              o.frontend = Frontend::Window;
+             o.squarePixels = true;
              o.savesFolder = "s";
              o.sound = SoundOutput::Bell;
              o.pauseStep = microseconds(2000);

@@ -245,14 +245,15 @@ void TerminalBackend::writeReset() {
 // end of the time, or the end of the Esc delay for bytes that began a key.
 std::string TerminalBackend::waitKey(std::chrono::microseconds timeout) {
     const bool limited = timeout.count() >= 0;
-    const Clock::time_point deadline = limited ? paceDeadline(timeout) : Clock::time_point::max();
+    const Clock::time_point deadline =
+        limited ? pace_.deadline(timeout, pauseStep_) : Clock::time_point::max();
     for (;;) {
         keepAlive();
         if (curses_ == nullptr || inputLost_ || hangUpRequested()) return {};
         readInput();
         // While the terminal is too small to show the game, nothing typed may act on it.
         if (!tooSmall_ && !typeAhead_.empty()) {
-            paceEnd_ = {};  // the next pause counts from now
+            pace_.restart();  // the next pause counts from now
             return typeAhead_.pop();
         }
         // A closed terminal answers every wait at once with nothing to read; seen as gone
@@ -269,16 +270,8 @@ std::string TerminalBackend::waitKey(std::chrono::microseconds timeout) {
     }
 }
 
-TerminalBackend::Clock::time_point TerminalBackend::paceDeadline(
-    std::chrono::microseconds length) {
-    const Clock::time_point now = Clock::now();
-    const bool chained = paceEnd_ != Clock::time_point{} && now - paceEnd_ <= pauseStep_;
-    paceEnd_ = (chained ? paceEnd_ : now) + length;
-    return paceEnd_;
-}
-
 void TerminalBackend::pause(std::chrono::microseconds length) {
-    waitOnClock(paceDeadline(length));
+    waitOnClock(pace_.deadline(length, pauseStep_));
 }
 
 // Sleeps until the deadline on the monotonic clock, waking for blink changes and signals;
@@ -314,14 +307,7 @@ short TerminalBackend::sleepUntil(Clock::time_point until, bool watchInput) {
 }
 
 std::chrono::microseconds TerminalBackend::timeOfDay() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    const std::time_t seconds = now.tv_sec;
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    const int second = std::min(local.tm_sec, 59);  // a leap second counts as 59
-    return std::chrono::hours(local.tm_hour) + std::chrono::minutes(local.tm_min) +
-           std::chrono::seconds(second) + std::chrono::microseconds(now.tv_nsec / 1000);
+    return localTimeOfDay();
 }
 
 double TerminalBackend::random() {
@@ -345,7 +331,8 @@ void TerminalBackend::beep() {
 // expects.
 void TerminalBackend::tone(int hz, int ticks) {
     if (ticks <= 0 || playOnSpeaker(hz, ticks)) return;
-    waitOnClock(paceDeadline(std::chrono::microseconds(std::llround(ticks * 1e6 / 18.2))));
+    waitOnClock(
+        pace_.deadline(std::chrono::microseconds(std::llround(ticks * 1e6 / 18.2)), pauseStep_));
 }
 
 // The speaker takes the tone and the wait follows its playing, while blinking and signals are

@@ -7,10 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "screen/backend.h"
+#include "frontends/shared/real_clock.h"
 #include "frontends/terminal/terminal_glyphs.h"
 #include "frontends/terminal/terminal_keys.h"
 #include "frontends/terminal/terminal_output.h"
+#include "screen/backend.h"
 #include "screen/game_random.h"
 #include "screen/text_screen.h"
 #include "screen/type_ahead.h"
@@ -93,10 +94,6 @@ class TerminalBackend : public Backend {
     // Sleeps in one system call until the time (max: no limit), a signal, or with watchInput
     // input to read; returns the input's poll events, 0 when it was not the input that woke.
     short sleepUntil(Clock::time_point until, bool watchInput);
-    // When the next wait or pause of the given length is to end: counted from the end of the
-    // one before when that ended less than a step ago, so that the time spent drawing between
-    // consecutive pauses does not add up.
-    Clock::time_point paceDeadline(std::chrono::microseconds length);
     void waitOnClock(Clock::time_point deadline);
     // Plays a tone on the speaker, keeping the screen alive meanwhile; false without one.
     bool playOnSpeaker(int hz, int ticks);
@@ -167,7 +164,7 @@ class TerminalBackend : public Backend {
     bool keyboardGone_ = false;  // the input has ended; what was typed before still counts
     bool inputLost_ = false;     // ... and all of it has been taken
     std::chrono::microseconds pauseStep_ = kPauseStep;  // the game's, taken at each present
-    Clock::time_point paceEnd_{};                       // end of the last timed wait or pause
+    WaitPace pace_;  // timed waits and pauses keep their proportions
     Speaker* speaker_ = nullptr;
 };
 

@@ -7,13 +7,6 @@ namespace tarnok {
 
 namespace {
 
-// The code page 437 code of a character typed outside ASCII, or 0 when it has none.
-int cp437CodeFor(char32_t character) {
-    for (int code = 128; code < 256; ++code)
-        if (cp437ToUnicode(static_cast<std::uint8_t>(code)) == character) return code;
-    return 0;
-}
-
 // Length of a UTF-8 sequence from its first byte; 0 for a byte that cannot start one.
 std::size_t utf8Length(unsigned char lead) {
     if (lead < 0x80) return 1;
@@ -134,7 +127,7 @@ std::string keyTextFor(const TerminalKey& key, bool numLock) {
     if (c == 0) return {};  // Ctrl-Space: no PC key text
     if (key.modifiers.alt) return c < 0x80 ? altKeyText(static_cast<char>(c)) : std::string{};
     if (c < 0x80) return std::string(1, static_cast<char>(c));
-    const int code = cp437CodeFor(c);
+    const int code = typedCp437Code(c);
     return code ? std::string(1, static_cast<char>(code)) : std::string{};
 }
 

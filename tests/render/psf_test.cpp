@@ -2,10 +2,12 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "render/builtin_font.h"
 #include "render/font_file.h"
 #include "render/psf_font.h"
 #include "render/vga_font.h"
@@ -264,6 +266,35 @@ TEST(FontFile, TheSystemConsoleFontCoversCodePage437) {
         EXPECT_EQ(y < 7 ? 0xFF : 0x00, font.glyphs[0xDF][y]) << y;
         EXPECT_EQ(y < 7 ? 0x00 : 0xFF, font.glyphs[0xDC][y]) << y;
     }
+}
+
+// Without the system's font, or with a broken one, the copy built in from the same file
+// stands in, and the note says why; with it, the system's file is used and nothing is said.
+TEST(FontFile, TheBuiltInCopyStandsInForAMissingOrBrokenSystemFont) {
+    ASSERT_FALSE(builtInFont().empty());
+    VgaFont system;
+    std::string error;
+    ASSERT_TRUE(loadVgaFont(kDefaultFontPath, system, error)) << error;
+    VgaFont font;
+    std::string note = "stale";
+    ASSERT_TRUE(loadDefaultVgaFont(font, error, note)) << error;
+    EXPECT_EQ("", note);
+    EXPECT_TRUE(font.glyphs == system.glyphs);
+
+    const std::string cut = ::testing::TempDir() + "cut_default.psf";
+    std::FILE* file = std::fopen(cut.c_str(), "wb");
+    ASSERT_NE(nullptr, file);
+    std::fwrite("\x36\x04\x02\x10", 1, 4, file);
+    std::fclose(file);
+    for (const std::string& path : {std::string("/nonexistent/default8x16.psf.gz"), cut}) {
+        SCOPED_TRACE(path);
+        font = VgaFont{};
+        ASSERT_TRUE(loadDefaultVgaFont(font, error, note, path)) << error;
+        EXPECT_NE(std::string::npos, note.find(path)) << note;
+        EXPECT_NE(std::string::npos, note.find("using the font built into the program")) << note;
+        EXPECT_TRUE(font.glyphs == system.glyphs);
+    }
+    std::remove(cut.c_str());
 }
 
 }  // namespace

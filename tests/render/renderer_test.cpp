@@ -176,6 +176,69 @@ TEST_F(RendererTest, CursorShapesCoverTheirRowsAndBlink) {
     EXPECT_TRUE(frameOf(screen, {true, false}) == frameOf(screen, {false, false}));
 }
 
+// Redrawing only what changed gives the same image as drawing everything, and touches only
+// the cells that look different: a text change, a blink, the cursor moving or blinking.
+TEST_F(RendererTest, ChangesRedrawOnlyTheCellsThatLookDifferent) {
+    put(1, 1, 'A', 7);
+    put(5, 10, 'B', 12 | 16, 1);  // blinking
+    moveCursor(screen, 20, 30);
+    showCursor(screen, true);
+    const struct {
+        const char* what;
+        void (*change)(TextScreen&);
+        BlinkPhase phase;
+        std::vector<std::pair<int, int>> cells;  // 1-based row, column
+    } steps[] = {
+        {"nothing", [](TextScreen&) {}, {true, true}, {}},
+        {"text",
+         [](TextScreen& s) {
+             s.pages[0][0][1] = Cell{'C', 0x1E};
+         },
+         {true, true},
+         {{1, 2}}},
+        {"same code, new colour",
+         [](TextScreen& s) { s.pages[0][0][0].attr = 0x0E; },
+         {true, true},
+         {{1, 1}}},
+        {"cursor blinks off", [](TextScreen&) {}, {true, false}, {{20, 30}}},
+        {"text blinks off", [](TextScreen&) {}, {false, false}, {{5, 10}}},
+        {"cursor moves and shows",
+         [](TextScreen& s) { moveCursor(s, 21, 31); },
+         {false, true},
+         {{21, 31}}},
+        {"cursor changes shape",
+         [](TextScreen& s) { setCursorShape(s, 1, 8); },
+         {false, true},
+         {{21, 31}}},
+        {"cursor hidden, text on",
+         [](TextScreen& s) { showCursor(s, false); },
+         {true, true},
+         {{5, 10}, {21, 31}}},
+    };
+    Frame shown = frameOf(screen, {true, true});
+    renderFrame(shown, font, pixels);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change(screen);
+        const Frame next = frameOf(screen, step.phase);
+        CellMask changed{};
+        changed[24][79] = true;  // cleared when it did not change
+        EXPECT_EQ(static_cast<int>(step.cells.size()),
+                  renderChanges(shown, next, font, pixels, changed));
+        int marked = 0;
+        for (const auto& row : changed)
+            for (bool cell : row)
+                marked += cell;
+        EXPECT_EQ(static_cast<int>(step.cells.size()), marked);
+        for (const auto& [row, column] : step.cells)
+            EXPECT_TRUE(changed[row - 1][column - 1]) << row << "," << column;
+        std::vector<std::uint8_t> whole(kImageBytes);
+        renderFrame(next, font, whole);
+        EXPECT_TRUE(whole == pixels);
+        shown = next;
+    }
+}
+
 // 70 frames a second: the cursor changes every 8 frames, blinking text every 16; the next
 // change is the first moment the phase differs.
 TEST(BlinkTiming, PhasesFollowTheVgaFrameCount) {

@@ -48,7 +48,9 @@ TEST_F(OptionsEndToEnd, HelpAndVersionPrintAndExitZero) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
-        start(shellQuote(TARNOK_BINARY) + " " + c.arguments + " 2>err");
+        // Never on the desktop this may run on.
+        start("env -u DISPLAY -u WAYLAND_DISPLAY " + shellQuote(TARNOK_BINARY) + " " + c.arguments +
+              " 2>err");
         EXPECT_EQ("0\n", file("status"));
         ASSERT_TRUE(pane->waitForText(c.shown.front())) << pane->last().dump();
         for (const char* text : c.shown)
@@ -72,16 +74,17 @@ TEST_F(OptionsEndToEnd, MistakesAreToldOnStandardErrorBeforeTheScreenStarts) {
         {"--speed warp", "2\n", "tarnok: option '--speed' takes fast, normal or slow, not 'warp'",
          true},
         {"--saves", "2\n", "tarnok: option '--saves' needs a value", true},
-        {"--saves nowhere",
-         "2\n",
-         "tarnok: cannot keep saved games in nowhere: No such file or directory",
-         false},
-        {"--window", "1\n", "tarnok: this build has no window; play in a terminal (tarnok --terminal)",
+        {"--saves nowhere", "2\n",
+         "tarnok: cannot keep saved games in nowhere: No such file or directory", false},
+        {"--window", "1\n",
+         "tarnok: cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)",
          false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
-        start(shellQuote(TARNOK_BINARY) + " " + c.arguments + " 2>err");
+        // Never on the desktop this may run on.
+        start("env -u DISPLAY -u WAYLAND_DISPLAY " + shellQuote(TARNOK_BINARY) + " " + c.arguments +
+              " 2>err");
         EXPECT_EQ(c.status, file("status"));
         const std::string err = readFile(directory.file("err"));
         EXPECT_EQ(c.firstLine, err.substr(0, err.find('\n')));

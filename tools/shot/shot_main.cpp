@@ -28,7 +28,7 @@ constexpr const char* kUsage =
     "  --wait MS       virtual time the game waits after the script (default 50)\n"
     "  --blink on|off  phase of blinking text (default on)\n"
     "  --cursor on|off phase of the cursor's blink (default on)\n"
-    "  --font PATH     PSF console font (default /usr/share/consolefonts/default8x16.psf.gz)\n";
+    "  --font PATH     PSF console font (default: the system's, as the game takes it)\n";
 
 // Keeps what the player saw last before the script ran out.
 class ShotBackend : public tarnok::ScriptedBackend {
@@ -47,7 +47,7 @@ struct Options {
     std::vector<double> draws;
     long waitMs = 50;
     tarnok::BlinkPhase phase;
-    std::string font = tarnok::kDefaultFontPath;
+    std::string font;  // "" the game's own choice
     std::string out;
 };
 
@@ -140,10 +140,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     tarnok::VgaFont font;
-    if (!tarnok::loadVgaFont(options.font, font, error)) {
+    std::string note;
+    const bool fontLoaded = options.font.empty() ? tarnok::loadDefaultVgaFont(font, error, note)
+                                                 : tarnok::loadVgaFont(options.font, font, error);
+    if (!fontLoaded) {
         std::fprintf(stderr, "tarnok-shot: %s\n", error.c_str());
         return 1;
     }
+    if (!note.empty()) std::fprintf(stderr, "tarnok-shot: %s\n", note.c_str());
 
     ShotBackend backend;
     for (const std::string& key : options.keys)

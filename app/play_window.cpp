@@ -1,0 +1,55 @@
+// The game in a window of its own.
+#include <cstdio>
+#include <string>
+
+#include "app/frontends.h"
+#include "frontends/window/window_backend.h"
+#include "frontends/window/window_signals.h"
+#include "game/session.h"
+#include "setup/program.h"
+#include "sound/speaker.h"
+
+namespace tarnok {
+
+bool haveWindow() {
+    return true;
+}
+
+int playInWindow(const ProgramOptions& options) {
+    // Sound first, as in the terminal; the window then takes SDL's video beside it.
+    Speaker speaker;
+    if (options.sound == SoundOutput::Speaker) speaker.open();
+    WindowOptions windowOptions;
+    windowOptions.speaker = &speaker;
+    windowOptions.shape = options.squarePixels ? PixelShape::Square : PixelShape::Monitor;
+    std::string error;
+    auto window = WindowBackend::open(windowOptions, error);
+    if (!window) {
+        std::fprintf(stderr, "tarnok: %s\n", error.c_str());
+        return 1;
+    }
+    if (!window->fontNote().empty())
+        std::fprintf(stderr, "tarnok: %s\n", window->fontNote().c_str());
+    TextScreen screen;
+    screen.backend = window.get();
+    screen.pauseStep = options.pauseStep;
+    Session session(screen);
+    session.savesFolder = options.savesFolder;
+    session.skipIntro = options.skipIntro;
+    const ProgramEnd end = runProgram(session);
+    // The winner screen and a failure report stay until the player closes the window or
+    // presses a key, as they stay readable in the terminal after the game.
+    if (end.screen == ScreenAtExit::Keep && !window->hangUpRequested()) {
+        window->present(screen);
+        window->waitKey(kNoTimeLimit);
+    }
+    window->shutdown();
+    speaker.close();  // SDL's last part: after the window
+    // The player closed the window during a game: where it went, for whoever started it.
+    if (!end.farewell.empty()) std::fprintf(stderr, "tarnok: %s\n", end.farewell.c_str());
+    // Ended by Ctrl-C, SIGTERM or SIGHUP: die of that signal, as the terminal game does.
+    raiseWindowStopSignal();
+    return end.status;
+}
+
+}  // namespace tarnok

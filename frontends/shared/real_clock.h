@@ -1,0 +1,27 @@
+#pragma once
+
+#include <chrono>
+
+namespace tarnok {
+
+// What every frontend on a real clock does alike: the pace of timed waits and the time of day.
+
+// Timed waits that keep their proportions: a wait that starts within one pause step of the
+// end of the one before counts from that end, so the time spent drawing between waits does
+// not add up; a program that fell further behind, or that read a key, starts afresh.
+class WaitPace {
+  public:
+    using Clock = std::chrono::steady_clock;
+    // The deadline of a wait of the given length starting now.
+    Clock::time_point deadline(std::chrono::microseconds length, std::chrono::microseconds step);
+    // The next wait counts from its own start (after a key).
+    void restart() { end_ = {}; }
+
+  private:
+    Clock::time_point end_{};  // end of the last timed wait
+};
+
+// Local time of day to the microsecond; a leap second counts as second 59.
+std::chrono::microseconds localTimeOfDay();
+
+}  // namespace tarnok

@@ -1,0 +1,231 @@
+#include "frontends/window/window_backend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "frontends/window/window_keys.h"
+#include "frontends/window/window_signals.h"
+#include "render/font_file.h"
+#include "sound/speaker.h"
+
+namespace tarnok {
+
+namespace {
+
+// The longest a wait sleeps at a stretch: a stop signal does not wake SDL's wait, so it is
+// seen within this time. Four wake-ups a second cost nothing to speak of.
+constexpr auto kLongestSleep = std::chrono::milliseconds(250);
+
+bool isSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+}  // namespace
+
+std::unique_ptr<WindowBackend> WindowBackend::open(const WindowOptions& options,
+                                                   std::string& error) {
+    std::unique_ptr<WindowBackend> backend(new WindowBackend());
+    if (!backend->start(options, error)) return nullptr;
+    return backend;
+}
+
+bool WindowBackend::start(const WindowOptions& options, std::string& error) {
+    speaker_ = options.speaker;
+    shape_ = options.shape;
+    if (!loadDefaultVgaFont(font_, error, fontNote_)) return false;
+    // The game's own handlers see the stop signals, not SDL's (which would only post a quit).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Pixels go to the window as they are: no GPU renderer behind the window's surface.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A desktop's screen saver may come on over a game waiting for a key, as over any window.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Without a desktop SDL would try the console's own drivers, which are no place for a
+    // window; one named in SDL_VIDEODRIVER is the user's choice.
+    if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("SDL_VIDEODRIVER")) {
+        error = "cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    videoStarted_ = true;
+    SDL_Rect desktop{0, 0, kImageWidth, kImageHeight};
+    if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) SDL_GetDisplayBounds(0, &desktop);
+    const ViewRect size = firstWindowSize(desktop.w, desktop.h, shape_);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow("TARNOK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                               size.height, flags);
+    if (window_ == nullptr) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        shutdown();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, kImageWidth / 4, kImageHeight / 4);
+    SDL_StartTextInput();
+    handleSignals_ = options.handleSignals;
+    if (handleSignals_) catchWindowStopSignals();
+    return true;
+}
+
+WindowBackend::~WindowBackend() {
+    shutdown();
+}
+
+void WindowBackend::shutdown() {
+    if (canvas_ != nullptr) SDL_FreeSurface(canvas_);
+    canvas_ = nullptr;
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoStarted_ = false;
+    if (handleSignals_) releaseWindowStopSignals();
+    handleSignals_ = false;
+}
+
+WindowStop WindowBackend::stopReason() const {
+    if (windowStopSignal() != 0) return WindowStop::Signal;
+    return closed_ ? WindowStop::Closed : WindowStop::None;
+}
+
+// Nothing ends the window's game without a word: closing it, or a stop signal, is the
+// player going away, and the game in progress is saved on the way out.
+bool WindowBackend::stopRequested() const {
+    return false;
+}
+
+bool WindowBackend::hangUpRequested() const {
+    return closed_ || (handleSignals_ && windowStopSignal() != 0);
+}
+
+void WindowBackend::present(const TextScreen& screen) {
+    wanted_ = screen;
+    wanted_.backend = nullptr;
+    wantedSet_ = true;
+    wantedChanged_ = true;
+    pauseStep_ = screen.pauseStep;
+    pumpEvents();
+    draw();
+}
+
+void WindowBackend::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            closed_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                event.window.event == SDL_WINDOWEVENT_RESTORED)
+                layoutChanged_ = true;
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+            break;
+        case SDL_KEYDOWN:
+            handleKeyDown(event.key);
+            break;
+        case SDL_TEXTINPUT:
+            for (std::string& key : typedKeys(event.text.text))
+                keys_.push(std::move(key));
+            break;
+        default:
+            break;
+    }
+}
+
+void WindowBackend::handleKeyDown(const SDL_KeyboardEvent& key) {
+    const WindowKey meaning = keyFromKeyDown(key.keysym, numLock_);
+    if (meaning.toggleFullScreen) {
+        if (key.repeat == 0) toggleFullScreen();
+        return;
+    }
+    if (!meaning.text.empty()) keys_.push(meaning.text);
+    if (!meaning.dropFollowingText) return;
+    // SDL posts a press's text right after the press itself.
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+        next.type == SDL_TEXTINPUT)
+        SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+}
+
+void WindowBackend::pumpEvents() {
+    if (window_ == nullptr) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) == 1)
+        handleEvent(event);
+}
+
+void WindowBackend::sleepFor(Clock::time_point until) {
+    const auto now = Clock::now();
+    const auto wait = std::min<Clock::duration>(until - now, kLongestSleep);
+    const int ms = static_cast<int>(
+        std::max<std::int64_t>(0, std::chrono::ceil<std::chrono::milliseconds>(wait).count()));
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, ms) == 1) handleEvent(event);
+}
+
+void WindowBackend::waitUntil(Clock::time_point deadline, bool wantKey) {
+    for (;;) {
+        pumpEvents();
+        draw();
+        if (hangUpRequested() || (wantKey && !keys_.empty())) return;
+        const auto now = Clock::now();
+        if (now >= deadline) return;
+        auto wake = deadline;
+        if (blinkMatters()) wake = std::min(wake, nextBlinkChangeAt());
+        sleepFor(wake);
+    }
+}
+
+std::string WindowBackend::waitKey(std::chrono::microseconds timeout) {
+    const auto deadline = timeout < std::chrono::microseconds::zero()
+                              ? Clock::time_point::max()
+                              : pace_.deadline(timeout, pauseStep_);
+    waitUntil(deadline, true);
+    if (keys_.empty() || hangUpRequested()) return {};
+    std::string key = keys_.pop();
+    pace_.restart();  // the next pause counts from now
+    return key;
+}
+
+void WindowBackend::pause(std::chrono::microseconds length) {
+    waitUntil(pace_.deadline(length, pauseStep_), false);
+}
+
+std::chrono::microseconds WindowBackend::timeOfDay() {
+    return localTimeOfDay();
+}
+
+double WindowBackend::random() {
+    return random_.next();
+}
+
+void WindowBackend::seedRandom(int seed) {
+    random_.mix(seed);
+}
+
+// A window has no bell: without a speaker a beep is silent, and takes no time, as the
+// terminal's bell takes none.
+void WindowBackend::beep() {
+    if (speaker_ != nullptr && speaker_->isOpen()) tone(800, 4);
+}
+
+void WindowBackend::tone(int hz, int ticks) {
+    if (ticks <= 0 || hangUpRequested()) return;
+    const auto length = std::chrono::microseconds(std::llround(ticks * 1e6 / 18.2));
+    if (speaker_ == nullptr || !speaker_->isOpen()) {
+        waitUntil(pace_.deadline(length, pauseStep_), false);
+        return;
+    }
+    // The speaker tells when the tone has all but played; the window stays alive meanwhile.
+    speaker_->startTone(hz, ticks);
+    while (speaker_->busy() && !hangUpRequested()) {
+        pumpEvents();
+        draw();
+        sleepFor(Clock::now() + std::chrono::milliseconds(1));
+    }
+}
+
+}  // namespace tarnok

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontends/shared/real_clock.h"
+#include "frontends/window/window_view.h"
+#include "render/pixel_renderer.h"
+#include "render/vga_font.h"
+#include "screen/backend.h"
+#include "screen/game_random.h"
+#include "screen/text_screen.h"
+#include "screen/type_ahead.h"
+
+namespace tarnok {
+
+class Speaker;
+
+struct WindowOptions {
+    PixelShape shape = PixelShape::Monitor;
+    bool fullScreen = false;
+    Speaker* speaker = nullptr;  // beeps and tones when open; silence otherwise
+    bool handleSignals = true;   // Ctrl-C, SIGTERM and SIGHUP end the game
+};
+
+// Why the window's game was asked to end.
+enum class WindowStop {
+    None,
+    Closed,  // the player closed the window: the game's hang-up
+    Signal,  // Ctrl-C, SIGTERM or SIGHUP
+};
+
+// The game in a window of its own: the VGA text screen drawn pixel for pixel by the
+// renderer, scaled to the window, blinking at the PC's rates; SDL's key events turned into the
+// PC's key texts; waits that sleep in SDL until a key, the next blink change or their end.
+class WindowBackend : public Backend {
+  public:
+    // Opens the window (SDL's video, the console font). On failure returns nullptr and a
+    // one-line reason: no display, no font.
+    static std::unique_ptr<WindowBackend> open(const WindowOptions& options, std::string& error);
+    ~WindowBackend() override;
+    WindowBackend(const WindowBackend&) = delete;
+    WindowBackend& operator=(const WindowBackend&) = delete;
+
+    // Closes the window and SDL's video; the speaker keeps its own part of SDL.
+    void shutdown();
+    // What the font loading had to say (the built-in copy was taken), or "".
+    const std::string& fontNote() const { return fontNote_; }
+    WindowStop stopReason() const;
+
+    void present(const TextScreen& screen) override;
+    std::string waitKey(std::chrono::microseconds timeout) override;
+    void pause(std::chrono::microseconds length) override;
+    std::chrono::microseconds timeOfDay() override;
+    double random() override;
+    void seedRandom(int seed) override;
+    void beep() override;
+    void tone(int hz, int ticks) override;
+    void setNumLock(bool on) override { numLock_ = on; }
+    bool stopRequested() const override;
+    bool hangUpRequested() const override;
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    WindowBackend() = default;
+    bool start(const WindowOptions& options, std::string& error);
+
+    // Events (window_backend.cpp).
+    void handleEvent(const SDL_Event& event);
+    void handleKeyDown(const SDL_KeyboardEvent& key);
+    void pumpEvents();
+    // Sleeps until the deadline, a key (when wantKey) or a stop, keeping the window alive.
+    void waitUntil(Clock::time_point deadline, bool wantKey);
+    // Sleeps in SDL until an event or the time, and handles the event.
+    void sleepFor(Clock::time_point until);
+
+    // Drawing (window_display.cpp).
+    void draw();
+    bool blinkMatters() const;
+    Clock::time_point nextBlinkChangeAt() const;
+    bool prepareCanvas(SDL_Surface* surface);
+    void drawWhole(SDL_Surface* surface);
+    void drawCells(SDL_Surface* surface, const CellMask& changed);
+    void toggleFullScreen();
+
+    SDL_Window* window_ = nullptr;
+    bool videoStarted_ = false;
+    bool handleSignals_ = false;
+    PixelShape shape_ = PixelShape::Monitor;
+    VgaFont font_;
+    std::string fontNote_;
+
+    TextScreen wanted_;  // what the game presented last
+    bool wantedSet_ = false;
+    bool wantedChanged_ = false;  // presented since the last drawing
+    BlinkPhase drawnPhase_;
+    Frame shown_;  // what the image holds
+    std::vector<std::uint8_t> image_ = std::vector<std::uint8_t>(kImageBytes);
+    bool layoutChanged_ = true;      // the window's size or surface changed: draw it all
+    SDL_Surface* canvas_ = nullptr;  // the window's pixels in 0x00RRGGBB, scaled
+    ImageScaler scaler_;
+    int surfaceWidth_ = 0;  // the size the scaler was made for
+    int surfaceHeight_ = 0;
+
+    TypeAhead keys_;  // the PC's keyboard buffer: 15 keys
+    bool numLock_ = true;
+    bool closed_ = false;
+    Clock::time_point blinkEpoch_ = Clock::now();
+    GameRandom random_;
+    WaitPace pace_;
+    std::chrono::microseconds pauseStep_ = kPauseStep;  // the game's, taken at each present
+    Speaker* speaker_ = nullptr;
+};
+
+}  // namespace tarnok
