@@ -3,14 +3,15 @@
 # the game need; without, also what the tests need.
 #   scripts/deps.sh [play]
 set -euo pipefail
-# The compiler and build tools, the terminal (ncursesw), the speaker and the window (SDL2),
+# The compiler and build tools, the terminal (ncursesw), the speaker and the window (SDL2, Xlib),
 # the pixel renderer's PNG files and fonts (zlib, stb, the PC console font).
-packages=(cmake g++ make pkg-config libncurses-dev libsdl2-dev zlib1g-dev libstb-dev console-data)
+packages=(cmake g++ make pkg-config libncurses-dev libsdl2-dev libx11-dev zlib1g-dev libstb-dev
+          console-data)
 if [ "${1:-}" != "play" ]; then
     # GoogleTest; tmux for the terminal's tests; the package's checkers; a virtual X
     # display, xdotool and ImageMagick for the window's tests, Xlib and XTest for its bench.
     packages+=(libgtest-dev tmux dpkg-dev lintian desktop-file-utils mandoc man-db
-               xvfb xauth xdotool imagemagick libx11-dev libxtst-dev)
+               xvfb xauth xdotool imagemagick libxtst-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do

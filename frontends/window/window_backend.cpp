@@ -6,6 +6,7 @@
 
 #include "frontends/window/window_keys.h"
 #include "frontends/window/window_signals.h"
+#include "frontends/window/window_x11.h"
 #include "render/font_file.h"
 #include "sound/speaker.h"
 
@@ -78,7 +79,10 @@ WindowBackend::~WindowBackend() {
 void WindowBackend::shutdown() {
     if (canvas_ != nullptr) SDL_FreeSurface(canvas_);
     canvas_ = nullptr;
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (window_ != nullptr) {
+        ignoreX11ErrorsFromNowOn();
+        SDL_DestroyWindow(window_);
+    }
     window_ = nullptr;
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     videoStarted_ = false;
