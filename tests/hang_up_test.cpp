@@ -100,9 +100,12 @@ const Moment kMoments[] = {
     {"\"Stand with 0 points? (Yes/No)\", taken as No", testing::startAnnAndBob, kLoad + "s", "",
      Leave::AtKeyWait, 0, "", {}, "n\x1b" "250\r", {"TARNOK1.DTA"}},
     // Elsewhere in a game: on at once to the next person's turn prompt, and saved there.
-    // The five dice of the roll take 0.5 s to fall, the no-score banner plays from 1.3 s.
+    // The five dice of the roll take 0.5 s to fall; a roll with nothing sounds its tones to
+    // 0.94 s and flashes its banner from 1.3 s.
     {"a roll of the dice", testing::startAnnAndBob, kLoad + "1", "r", Leave::AtTime,
      kLater + kSecond / 4, "", rollOf({5, 2, 3, 3, 6}), "\x1b" "250\r", {"TARNOK1.DTA"}},
+    {"the no-score tone", testing::startAnnAndBob, kLoad + "1", "r", Leave::AtTime,
+     kLater + 7 * kSecond / 10, "", rollOf({2, 3, 4, 6, 2}), "\x1b" "250\r", {"TARNOK1.DTA"}},
     {"the no-score banner", testing::startAnnAndBob, kLoad + "1", "r", Leave::AtTime,
      kLater + 2 * kSecond, "", rollOf({2, 3, 4, 6, 2}), "\x1b" "250\r", {"TARNOK1.DTA"}},
     {"the broken mark's announcement", breakingTheMark, kLoad + "1s", "", Leave::AtKeyWait, 0, "",
@@ -128,6 +131,9 @@ const Moment kMoments[] = {
      kLater + 2 * kSecond, "", {}, nullptr, {}},
     {"the winner screen", testing::onePlayerLastTurn, kLoad + "sy", "", Leave::AtKeyWait, 0, "",
      {}, nullptr, {}},
+    // A loaded game goes on to its prompt and is saved again, its file being gone.
+    {"\"Loading game number 7...\"", testing::startAnnAndBob, "n\x1b" "37\r", "",
+     Leave::OnScreen, 0, "Loading game number 7...", {}, "x\x1b" "250\r", {"TARNOK1.DTA"}},
     // The player's own save is complete: the program starts over and ends at the notice.
     {"\"Saving game number 50...\"", testing::startAnnAndBob, kLoad + "1\x1b" "250\r", "",
      Leave::OnScreen, 0, "Saving game number 50...", {}, nullptr, {"TARNOK50.DTA"}},
