@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+#include "frontends/shared/ending_signals.h"
+
 namespace tarnok {
 
 namespace {
@@ -111,15 +113,6 @@ void catchFlagSignal(int sig, void (*handler)(int), bool keepIgnored) {
 }
 
 }  // namespace
-
-std::vector<int> endingSignals() {
-    std::vector<int> signals = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGPIPE,
-                                SIGALRM, SIGUSR1,   SIGUSR2, SIGXCPU, SIGVTALRM,
-                                SIGPROF, SIGSTKFLT, SIGPWR,  SIGIO};
-    for (int sig = SIGRTMIN; sig <= SIGRTMAX && sig < kMaxSignal; ++sig)
-        signals.push_back(sig);
-    return signals;
-}
 
 void catchTerminalSignals() {
     stopSignalSeen = 0;

@@ -3,7 +3,6 @@
 #include <termios.h>
 
 #include <string>
-#include <vector>
 
 namespace tarnok {
 
@@ -17,11 +16,6 @@ namespace tarnok {
 // before curses starts, so that curses leaves these signals to us. A signal that the parent
 // chose to ignore stays ignored, but for Ctrl-C and SIGTERM.
 void catchTerminalSignals();
-
-// The signals that catchTerminalSignals takes as a request to end. SIGXFSZ is not among
-// them: the program ignores it (makeFileLimitsErrors), so that a write past a file size limit
-// fails as an error; the crash signals have handlers of their own.
-std::vector<int> endingSignals();
 
 // Catches the crash signals. On a crash, the handler writes resetSequence to fd, puts back
 // the terminal modes saved before curses started, and lets the crash go on as it would have.

@@ -2,7 +2,10 @@
 
 #include <signal.h>
 
+#include <array>
 #include <csignal>
+
+#include "frontends/shared/ending_signals.h"
 
 namespace tarnok {
 
@@ -11,9 +14,9 @@ namespace {
 volatile std::sig_atomic_t stopSignalSeen = 0;
 volatile std::sig_atomic_t stopSignalCount = 0;
 
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
-struct sigaction previous[3];
-bool replaced[3] = {};
+constexpr int kMaxSignal = 65;
+std::array<struct sigaction, kMaxSignal> previous;
+std::array<bool, kMaxSignal> replaced{};
 
 // A program that no longer answers (a third signal) is let go the signal's own way.
 void onStopSignal(int sig) {
@@ -31,18 +34,22 @@ void catchWindowStopSignals() {
     struct sigaction action {};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
-    for (int i = 0; i < 3; ++i) {
+    for (int sig : endingSignals()) {
         struct sigaction current {};
-        if (replaced[i] || sigaction(kStopSignals[i], nullptr, &current) != 0) continue;
-        if (kStopSignals[i] == SIGHUP && current.sa_handler == SIG_IGN) continue;  // nohup
-        replaced[i] = sigaction(kStopSignals[i], &action, &previous[i]) == 0;
+        if (sig <= 0 || sig >= kMaxSignal || replaced[sig] ||
+            sigaction(sig, nullptr, &current) != 0)
+            continue;
+        // A signal the parent chose to ignore stays ignored (nohup stays nohup), but for
+        // Ctrl-C and SIGTERM, which are always the player's.
+        if (current.sa_handler == SIG_IGN && sig != SIGINT && sig != SIGTERM) continue;
+        replaced[sig] = sigaction(sig, &action, &previous[sig]) == 0;
     }
 }
 
 void releaseWindowStopSignals() {
-    for (int i = 0; i < 3; ++i) {
-        if (replaced[i]) sigaction(kStopSignals[i], &previous[i], nullptr);
-        replaced[i] = false;
+    for (int sig = 1; sig < kMaxSignal; ++sig) {
+        if (replaced[sig]) sigaction(sig, &previous[sig], nullptr);
+        replaced[sig] = false;
     }
 }
 

@@ -2,9 +2,9 @@
 
 namespace tarnok {
 
-// Ctrl-C, SIGTERM and SIGHUP end a game in a window as they end one in a terminal: a flag
-// here, looked at by the window's waits, which wake at least every quarter second. A
-// hang-up that the parent chose to ignore stays ignored.
+// Ctrl-C, SIGTERM, SIGHUP and the other signals that would end the program (endingSignals)
+// end a game in a window as they end one in a terminal: a flag here, looked at by the
+// window's waits, which wake at least every quarter second.
 void catchWindowStopSignals();
 void releaseWindowStopSignals();
 // The signal that asked the program to end, or 0.

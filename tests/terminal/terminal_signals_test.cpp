@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "frontends/shared/ending_signals.h"
 #include "setup/file_store.h"
 
 namespace tarnok {

@@ -192,13 +192,16 @@ TEST_F(WindowEndToEnd, SquarePixelsFollowResizesAndClosingEndsTheProgram) {
     EXPECT_FALSE(std::filesystem::exists(directory.file("TARNOK1.DTA")));
 }
 
-// Ctrl-C's signal from outside ends the game as in the terminal: the program dies of it
-// once the window is closed, so whoever started it knows.
-TEST_F(WindowEndToEnd, AStopSignalEndsTheProgramByThatSignal) {
-    start({"--window", "--no-sound"});
-    ASSERT_TRUE(game->waitForText("is free software", kStep)) << game->last().dump();
-    kill(game->pid(), SIGTERM);
-    EXPECT_EQ(std::optional<int>(128 + SIGTERM), game->waitForExit(kStep));
+// A signal that would end the program ends the game as in the terminal: the window closes
+// and the program dies of that signal, so that whoever started it knows.
+TEST_F(WindowEndToEnd, EndingSignalsEndTheProgramByThatSignal) {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1}) {
+        SCOPED_TRACE(sig);
+        start({"--window", "--no-sound"});
+        ASSERT_TRUE(game->waitForText("is free software", kStep)) << game->last().dump();
+        kill(game->pid(), sig);
+        EXPECT_EQ(std::optional<int>(128 + sig), game->waitForExit(kStep));
+    }
 }
 
 // Without a display the window gives one line of error and status 1; without a terminal or
