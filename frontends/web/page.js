@@ -1,0 +1,284 @@
+// The page's side of the game: the canvas, the keys, the sound, the saved-game storage, the
+// two links and the test hook. Built into tarnok.js ahead of the game (--pre-js); the game
+// reaches it through the EM_JS bridges of web_browser.cpp.
+var tarnokWeb = (function () {
+  'use strict';
+  var WIDTH = 720, HEIGHT = 400;  // the VGA text mode's pixels
+  var ASPECT_HEIGHT = 540;        // the same image as a 4:3 monitor showed it
+  var TONE_LEAD_MS = 20;          // a tone's wait ends this early, so the next one queues gaplessly
+  var NAME_PATTERN = /^TARNOK([1-9][0-9]?)\.DTA$/i;
+
+  var canvas = document.getElementById('screen');
+  var context = canvas.getContext('2d', { alpha: false });
+  var image = context.createImageData(WIDTH, HEIGHT);
+  var statusLine = document.getElementById('status');
+  var saveList = document.getElementById('save-list');
+
+  var savesPath = null;
+  var persisted = new Map();  // file name -> signature, as IndexedDB holds it
+  var sleeper = null;         // the game's current sleep: {wakeOnKey, finish}
+  var audio = null;
+  var queueEnd = 0;           // audio time at which the last queued tone ends
+  var hook = { draws: 0, lastDrawAt: 0, tones: [], ended: null };
+
+  // Whole-number scales of the 4:3 picture while the page has room, else as large as fits;
+  // counted in device pixels, so that the steps stay crisp on any display.
+  function fitCanvas() {
+    var ratio = window.devicePixelRatio || 1;
+    var room = document.getElementById('room');
+    var width = room.clientWidth * ratio, height = room.clientHeight * ratio;
+    var scale = Math.floor(Math.min(width / WIDTH, height / ASPECT_HEIGHT));
+    if (scale < 1) scale = Math.min(width / WIDTH, height / ASPECT_HEIGHT);
+    canvas.style.width = (WIDTH * scale / ratio) + 'px';
+    canvas.style.height = (ASPECT_HEIGHT * scale / ratio) + 'px';
+  }
+
+  function setStatus(text) {
+    statusLine.textContent = text;
+  }
+
+  function wake(byKey) {
+    if (sleeper && (!byKey || sleeper.wakeOnKey)) sleeper.finish();
+  }
+
+  // --- Sound: square waves on one queue, as the speaker played them one after another. ---
+
+  // Browsers start sound only after the player has done something; the first key does.
+  function allowSound() {
+    if (audio === null) {
+      var Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
+      audio = new Context();
+    }
+    if (audio.state === 'suspended') audio.resume();
+  }
+
+  function tone(hz, seconds) {
+    var entry = { hz: hz, seconds: seconds, type: 'square', start: -1 };
+    hook.tones.push(entry);
+    if (hook.tones.length > 1000) hook.tones.shift();
+    if (audio === null || audio.state !== 'running') return seconds * 1000;
+    var start = Math.max(audio.currentTime, queueEnd);
+    queueEnd = start + seconds;
+    // What the ear cannot hear or the context cannot make is a rest of the same length.
+    if (hz >= 20 && hz < audio.sampleRate / 2) {
+      var oscillator = audio.createOscillator();
+      var gain = audio.createGain();
+      oscillator.type = 'square';
+      oscillator.frequency.value = hz;
+      gain.gain.value = 0.15;
+      oscillator.connect(gain).connect(audio.destination);
+      oscillator.start(start);
+      oscillator.stop(queueEnd);
+      entry.start = start;
+    }
+    return Math.max(0, (queueEnd - audio.currentTime) * 1000 - TONE_LEAD_MS);
+  }
+
+  // --- Saved games: a folder of the game's file system, its files kept in IndexedDB. ---
+
+  function savedFiles() {
+    var files = new Map();
+    FS.readdir(savesPath).forEach(function (name) {
+      if (!NAME_PATTERN.test(name)) return;
+      var stat = FS.stat(savesPath + '/' + name);
+      if (FS.isFile(stat.mode)) files.set(name, stat.ino + ':' + stat.mtime.getTime() + ':' + stat.size);
+    });
+    return files;
+  }
+
+  function showSaveList(files) {
+    var names = Array.from(files.keys()).sort(function (a, b) {
+      return Number(NAME_PATTERN.exec(a)[1]) - Number(NAME_PATTERN.exec(b)[1]);
+    });
+    var chosen = saveList.value;
+    saveList.textContent = '';
+    names.forEach(function (name) {
+      var option = document.createElement('option');
+      option.value = option.textContent = name;
+      saveList.appendChild(option);
+    });
+    if (names.indexOf(chosen) >= 0) saveList.value = chosen;
+    saveList.disabled = names.length === 0;
+  }
+
+  // Writes every file changed since the last time, and forgets every file deleted, in one
+  // transaction that is complete once issued: it needs no answer to read before writing,
+  // so it also finishes when the tab is closing.
+  function persistSaves() {
+    if (savesPath === null) return;
+    var files = savedFiles();
+    var changed = [], removed = [];
+    files.forEach(function (signature, name) {
+      if (persisted.get(name) !== signature) changed.push(name);
+    });
+    persisted.forEach(function (signature, name) {
+      if (!files.has(name)) removed.push(name);
+    });
+    if (changed.length === 0 && removed.length === 0) return;
+    showSaveList(files);
+    var db = IDBFS.dbs[savesPath];
+    if (!db) return;
+    var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+    var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+    var fail = function (error) {
+      setStatus('Saved games could not be stored in this browser: ' + error);
+    };
+    changed.forEach(function (name) {
+      IDBFS.loadLocalEntry(savesPath + '/' + name, function (error, entry) {
+        if (error) return fail(error);
+        IDBFS.storeRemoteEntry(store, savesPath + '/' + name, entry, function (e) { if (e) fail(e); });
+      });
+    });
+    removed.forEach(function (name) {
+      IDBFS.removeRemoteEntry(store, savesPath + '/' + name, function (e) { if (e) fail(e); });
+    });
+    transaction.onerror = function () { fail(transaction.error); };
+    if (transaction.commit) transaction.commit();
+    persisted = files;
+  }
+
+  function mountSaves(path) {
+    savesPath = path;
+    FS.mkdir(path);
+    FS.mount(IDBFS, {}, path);
+    return new Promise(function (resolve) {
+      FS.syncfs(true, function (error) {
+        if (error) setStatus('Saved games are kept only until the page is closed: ' + error);
+        persisted = savedFiles();
+        showSaveList(persisted);
+        resolve();
+      });
+    });
+  }
+
+  function download() {
+    var name = saveList.value;
+    if (!name) return setStatus('There is no saved game yet.');
+    var bytes = FS.readFile(savesPath + '/' + name);
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 1000);
+  }
+
+  // The number the file's own name gives, when it is free; else the lowest free one. A saved
+  // game already there is never replaced.
+  function uploadName(fileName, files) {
+    var own = NAME_PATTERN.exec(fileName);
+    if (own && !files.has('TARNOK' + Number(own[1]) + '.DTA')) return 'TARNOK' + Number(own[1]) + '.DTA';
+    for (var n = 1; n <= 99; n++) if (!files.has('TARNOK' + n + '.DTA')) return 'TARNOK' + n + '.DTA';
+    return null;
+  }
+
+  function upload(file) {
+    file.arrayBuffer().then(function (buffer) {
+      var bytes = new Uint8Array(buffer);
+      var report = checkUpload(bytes);
+      if (report) return setStatus(file.name + ' is not a saved game of TARNOK (' + report + '); it was not taken.');
+      var name = uploadName(file.name, savedFiles());
+      if (name === null) return setStatus('All 99 saved-game numbers are taken; delete one first.');
+      FS.writeFile(savesPath + '/' + name, bytes);
+      persistSaves();
+      setStatus(file.name + ' is now ' + name + '.');
+    });
+  }
+
+  function checkUpload(bytes) {
+    var pointer = Module._malloc(Math.max(1, bytes.length));
+    HEAPU8.set(bytes, pointer);
+    var report = UTF8ToString(Module._tarnok_check_upload(pointer, bytes.length));
+    Module._free(pointer);
+    return report;
+  }
+
+  // --- Keys. ---
+
+  function onKey(event) {
+    allowSound();
+    if (!Module.calledRun || hook.ended !== null) return;
+    var modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) |
+                    (event.altKey ? 4 : 0) | (event.metaKey ? 8 : 0);
+    var taken = Module.ccall('tarnok_key', 'number', ['string', 'string', 'number'],
+                             [event.code, event.key, modifiers]);
+    if (taken) {
+      event.preventDefault();
+      wake(true);
+    }
+  }
+
+  // Closing or reloading the tab: the game is told, as a terminal's hang-up tells it, and runs
+  // on to its save within this same task; the save is stored before the page goes.
+  function onLeave() {
+    if (!Module.calledRun || hook.ended !== null) return;
+    Module._tarnok_hang_up();
+    wake(false);
+  }
+
+  canvas.addEventListener('keydown', onKey);
+  window.addEventListener('pagehide', onLeave);
+  window.addEventListener('resize', fitCanvas);
+  document.getElementById('download').addEventListener('click', function (event) {
+    event.preventDefault();
+    download();
+  });
+  var chooser = document.getElementById('upload-file');
+  document.getElementById('upload').addEventListener('click', function (event) {
+    event.preventDefault();
+    chooser.click();
+  });
+  chooser.addEventListener('change', function () {
+    if (chooser.files.length > 0) upload(chooser.files[0]);
+    chooser.value = '';
+  });
+  fitCanvas();
+  canvas.focus();
+
+  // For tests: the screen as text, the tones asked for, the frames drawn.
+  window.tarnok = {
+    screenText: function () {
+      return Module.calledRun ? UTF8ToString(Module._tarnok_screen_text()) : '';
+    },
+    tones: hook.tones,
+    get draws() { return hook.draws; },
+    get lastDrawAt() { return hook.lastDrawAt; },
+    get ended() { return hook.ended; },
+    canvasPixels: function () {
+      return Array.from(context.getImageData(0, 0, WIDTH, HEIGHT).data);
+    },
+  };
+
+  return {
+    draw: function (pointer) {
+      image.data.set(HEAPU8.subarray(pointer, pointer + WIDTH * HEIGHT * 4));
+      context.putImageData(image, 0, 0);
+      hook.draws++;
+      hook.lastDrawAt = performance.now();
+    },
+    // Resolves at the timer, at a key when wakeOnKey, or when the tab is closing. Files the
+    // game wrote or deleted before it waits are stored first.
+    sleep: function (ms, wakeOnKey) {
+      persistSaves();
+      return new Promise(function (resolve) {
+        var timer = setTimeout(finish, ms);
+        function finish() {
+          clearTimeout(timer);
+          sleeper = null;
+          resolve();
+        }
+        sleeper = { wakeOnKey: wakeOnKey, finish: finish };
+      });
+    },
+    tone: tone,
+    mountSaves: mountSaves,
+    gameEnded: function (status) {
+      hook.ended = status;
+      persistSaves();
+      setStatus(status === 0 ? 'The game has ended. Reload the page to play again.'
+                             : 'The game has stopped. Reload the page to start it again.');
+    },
+  };
+})();

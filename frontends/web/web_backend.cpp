@@ -1,0 +1,117 @@
+#include "frontends/web/web_backend.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "frontends/web/web_browser.h"
+#include "screen/cp437.h"
+
+namespace tarnok {
+
+namespace {
+
+// How long a poll that finds no key lets the browser run.
+constexpr auto kPollWait = std::chrono::milliseconds(1);
+
+}  // namespace
+
+WebBackend::WebBackend(const VgaFont& font) : font_(font), image_(kImageBytes) {
+    seedRandom(0);
+}
+
+void WebBackend::present(const TextScreen& screen) {
+    presented_.pages[0] = screen.pages[screen.visiblePage & 1];
+    presented_.visiblePage = 0;
+    presented_.row = screen.row;
+    presented_.column = screen.column;
+    presented_.cursorVisible = screen.cursorVisible;
+    presented_.cursorFirst = screen.cursorFirst;
+    presented_.cursorLast = screen.cursorLast;
+    refresh();
+}
+
+void WebBackend::refresh() {
+    const Frame frame = frameOf(presented_, blinkPhaseAt(Clock::now() - epoch_));
+    if (shownValid_ && frame == shown_) return;
+    renderFrame(frame, font_, image_);
+    browserDraw(image_.data());
+    shown_ = frame;
+    shownValid_ = true;
+}
+
+void WebBackend::sleepUntil(Clock::time_point deadline, bool wakeOnKey) {
+    for (;;) {
+        refresh();
+        if (hungUp_ || (wakeOnKey && !keys_.empty())) return;
+        const auto now = Clock::now();
+        if (now >= deadline) return;
+        auto wake = deadline;
+        // Only what can change on the screen wakes the sleep: a blinking cell or the cursor.
+        if (shown_.anyBlinking || presented_.cursorVisible)
+            wake = std::min(wake, epoch_ + nextBlinkChange(now - epoch_));
+        const std::chrono::duration<double, std::milli> left = wake - now;
+        browserSleep(left.count(), wakeOnKey);
+    }
+}
+
+std::string WebBackend::pollKey() {
+    if (keys_.empty()) sleepUntil(Clock::now() + kPollWait, true);
+    if (keys_.empty()) return {};
+    std::string key = std::move(keys_.front());
+    keys_.pop_front();
+    return key;
+}
+
+void WebBackend::pause(std::chrono::microseconds length) {
+    sleepUntil(Clock::now() + length, false);
+}
+
+int WebBackend::clockSeconds() {
+    return std::clamp(browserClockSeconds(), 0, 59);
+}
+
+double WebBackend::random() {
+    return static_cast<double>(random_()) / 4294967296.0;
+}
+
+// The game seeds from the clock's seconds, which alone would allow only 60 games; the
+// browser's generator is mixed in so that every game is its own.
+void WebBackend::seedRandom(int seed) {
+    std::array<std::uint32_t, 8> words{};
+    browserEntropy(words.data(), words.size());
+    std::seed_seq sequence{words[0], words[1], words[2], words[3], words[4],
+                           words[5], words[6], words[7], static_cast<std::uint32_t>(seed)};
+    random_.seed(sequence);
+}
+
+void WebBackend::beep() {
+    tone(800, 4);
+}
+
+// The page queues the tone behind any still playing and says when it has all but played;
+// the wait until then keeps the screen alive, and keys typed meanwhile stay queued.
+void WebBackend::tone(int hz, int ticks) {
+    if (hungUp_ || ticks <= 0) return;
+    const double seconds = ticks / 18.2;
+    const double ms = browserTone(hz, seconds);
+    sleepUntil(Clock::now() + std::chrono::microseconds(std::llround(ms * 1000.0)), false);
+}
+
+bool WebBackend::takeKey(const WebKeyEvent& event) {
+    std::string key = webKeyText(event, numLock_);
+    if (key.empty() || hungUp_) return false;
+    keys_.push_back(std::move(key));
+    return true;
+}
+
+std::string WebBackend::visibleText() const {
+    std::string text;
+    for (const auto& row : presented_.pages[0]) {
+        for (const Cell& cell : row) text += cp437ToUtf8(cell.code);
+        text += '\n';
+    }
+    return text;
+}
+
+}  // namespace tarnok

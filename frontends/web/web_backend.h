@@ -1,0 +1,68 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "frontends/web/web_keys.h"
+#include "render/pixel_renderer.h"
+#include "render/vga_font.h"
+#include "screen/backend.h"
+#include "screen/text_screen.h"
+
+namespace tarnok {
+
+// The game in a browser page: the visible page drawn on the canvas through the pixel
+// renderer whenever it, the blink phase or the cursor changed; keys from the page's keydown
+// listener; waits that sleep in the browser (never a busy loop); Web Audio tones; the local
+// clock; the browser's cryptographic random numbers.
+class WebBackend : public Backend {
+  public:
+    explicit WebBackend(const VgaFont& font);
+
+    void present(const TextScreen& screen) override;
+    std::string pollKey() override;
+    void pause(std::chrono::microseconds length) override;
+    int clockSeconds() override;
+    double random() override;
+    void seedRandom(int seed) override;
+    void beep() override;
+    void tone(int hz, int ticks) override;
+    void setNumLock(bool on) override { numLock_ = on; }
+    bool stopRequested() const override { return hungUp_; }
+
+    // From the page: a keydown. True when it gave the game a key, so that the browser's own
+    // action for it is to be prevented.
+    bool takeKey(const WebKeyEvent& event);
+    // From the page: the tab is being closed or reloaded. Every wait ends at once and the
+    // game unwinds.
+    void hangUp() { hungUp_ = true; }
+    // The visible page as 25 lines of UTF-8, for the page's test hook.
+    std::string visibleText() const;
+
+  private:
+    using Clock = std::chrono::steady_clock;
+
+    // Draws the presented screen when its frame differs from the one on the canvas.
+    void refresh();
+    // Sleeps in the browser until the deadline, waking to redraw at blink changes; with
+    // wakeOnKey a key for the game ends it early.
+    void sleepUntil(Clock::time_point deadline, bool wakeOnKey);
+
+    const VgaFont& font_;
+    TextScreen presented_;  // the game's last present; only its pages and cursor are used
+    Frame shown_;           // what the canvas shows
+    bool shownValid_ = false;
+    std::vector<std::uint8_t> image_;
+    Clock::time_point epoch_ = Clock::now();  // blink phases count from here
+
+    std::deque<std::string> keys_;
+    bool numLock_ = true;
+    bool hungUp_ = false;
+    std::mt19937 random_;
+};
+
+}  // namespace tarnok

@@ -1,0 +1,59 @@
+#include "frontends/web/web_browser.h"
+
+#include <emscripten.h>
+
+// clang-format off
+EM_JS(void, tarnok_browser_draw, (const std::uint8_t* rgba), {
+    tarnokWeb.draw(rgba);
+});
+EM_ASYNC_JS(void, tarnok_browser_sleep, (double ms, int wakeOnKey), {
+    await tarnokWeb.sleep(ms, wakeOnKey !== 0);
+});
+EM_JS(double, tarnok_browser_tone, (int hz, double seconds), {
+    return tarnokWeb.tone(hz, seconds);
+});
+EM_JS(int, tarnok_browser_clock_seconds, (), {
+    return new Date().getSeconds();
+});
+EM_JS(void, tarnok_browser_entropy, (std::uint32_t* words, int count), {
+    crypto.getRandomValues(HEAPU32.subarray(words >> 2, (words >> 2) + count));
+});
+EM_ASYNC_JS(void, tarnok_browser_mount_saves, (const char* path), {
+    await tarnokWeb.mountSaves(UTF8ToString(path));
+});
+EM_JS(void, tarnok_browser_game_ended, (int status), {
+    tarnokWeb.gameEnded(status);
+});
+// clang-format on
+
+namespace tarnok {
+
+void browserDraw(const std::uint8_t* rgba) {
+    tarnok_browser_draw(rgba);
+}
+
+void browserSleep(double ms, bool wakeOnKey) {
+    tarnok_browser_sleep(ms, wakeOnKey ? 1 : 0);
+}
+
+double browserTone(int hz, double seconds) {
+    return tarnok_browser_tone(hz, seconds);
+}
+
+int browserClockSeconds() {
+    return tarnok_browser_clock_seconds();
+}
+
+void browserEntropy(std::uint32_t* words, std::size_t count) {
+    tarnok_browser_entropy(words, static_cast<int>(count));
+}
+
+void browserMountSaves(const char* path) {
+    tarnok_browser_mount_saves(path);
+}
+
+void browserGameEnded(int status) {
+    tarnok_browser_game_ended(status);
+}
+
+}  // namespace tarnok

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tarnok {
+
+// The calls from the game into the page (web_page.js). Each is a thin EM_JS bridge; the page
+// keeps the canvas, the key listener, the sound and the saved-game storage. The two that
+// wait hand control back to the browser until they are done (ASYNCIFY).
+
+// Puts a 720 x 400 RGBA image on the canvas.
+void browserDraw(const std::uint8_t* rgba);
+// Lets the browser run for up to ms milliseconds: until the timer, the page being closed,
+// or, with wakeOnKey, a key for the game. Saved games written meanwhile are stored first.
+void browserSleep(double ms, bool wakeOnKey);
+// Queues a square wave right after the ones queued before; returns the milliseconds until it
+// has all but played. Nothing is queued while the sound is not allowed to start yet.
+double browserTone(int hz, double seconds);
+// The seconds field of the local time of day.
+int browserClockSeconds();
+// Fills words with numbers from the browser's cryptographic generator.
+void browserEntropy(std::uint32_t* words, std::size_t count);
+// Mounts the saved-game folder (IndexedDB behind it) at path and loads what was stored.
+void browserMountSaves(const char* path);
+// Tells the page the game has ended, with the exit status.
+void browserGameEnded(int status);
+
+}  // namespace tarnok

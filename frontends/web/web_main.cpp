@@ -1,0 +1,99 @@
+// TARNOK in a browser page: the saved-game folder mounted, the font read, the game run on the
+// canvas, and the few entry points the page's event handlers call.
+#include <emscripten.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "frontends/web/web_backend.h"
+#include "frontends/web/web_browser.h"
+#include "frontends/web/web_upload.h"
+#include "game/session.h"
+#include "render/psf_font.h"
+#include "render/vga_font.h"
+#include "setup/program.h"
+
+namespace {
+
+// Where the build puts the console font (decompressed) and where saved games live.
+constexpr const char* kFontPath = "/font/default8x16.psf";
+constexpr const char* kSavesPath = "/saves";
+
+// Everything the page's handlers reach. Made once and kept for the life of the page: the
+// screen stays readable through the test hook after the game has ended.
+struct WebGame {
+    explicit WebGame(const tarnok::VgaFont& f) : font(f), backend(font) {}
+    tarnok::VgaFont font;
+    tarnok::WebBackend backend;
+    std::string text;  // the last answer of the screen hook
+};
+WebGame* game = nullptr;
+
+bool loadFont(tarnok::VgaFont& font, std::string& error) {
+    std::ifstream in(kFontPath, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
+    tarnok::PsfFont psf;
+    if (!tarnok::parsePsf(bytes, psf, error)) return false;
+    return tarnok::makeVgaFont(psf, font, error);
+}
+
+}  // namespace
+
+extern "C" {
+
+// A keydown: KeyboardEvent.code and .key, and the modifiers as bits (1 Shift, 2 Ctrl, 4 Alt,
+// 8 Meta). 1 when the game took it.
+EMSCRIPTEN_KEEPALIVE int tarnok_key(const char* code, const char* key, int modifiers) {
+    if (game == nullptr) return 0;
+    const tarnok::WebKeyEvent event{code, key, (modifiers & 1) != 0, (modifiers & 2) != 0,
+                                    (modifiers & 4) != 0, (modifiers & 8) != 0};
+    return game->backend.takeKey(event) ? 1 : 0;
+}
+
+// The tab is closing: the game ends as a hung-up terminal would end it.
+EMSCRIPTEN_KEEPALIVE void tarnok_hang_up() {
+    if (game != nullptr) game->backend.hangUp();
+}
+
+// The visible page as 25 lines of UTF-8 text.
+EMSCRIPTEN_KEEPALIVE const char* tarnok_screen_text() {
+    if (game == nullptr) return "";
+    game->text = game->backend.visibleText();
+    return game->text.c_str();
+}
+
+// A saved game the player uploads: "" when the game would load it, else the game's report.
+EMSCRIPTEN_KEEPALIVE const char* tarnok_check_upload(const char* bytes, int length) {
+    static std::string report;
+    report = tarnok::savedGameUploadReport(std::string_view(bytes, static_cast<std::size_t>(length)));
+    return report.c_str();
+}
+
+}  // extern "C"
+
+int main() {
+    tarnok::browserMountSaves(kSavesPath);
+    // The game's saved-game files are named relative to the current directory.
+    if (chdir(kSavesPath) != 0) std::perror("tarnok: saved-game folder");
+    tarnok::VgaFont font;
+    std::string error;
+    if (!loadFont(font, error)) {
+        std::fprintf(stderr, "tarnok: font: %s\n", error.c_str());
+        tarnok::browserGameEnded(1);
+        return 1;
+    }
+    game = new WebGame(font);
+    tarnok::TextScreen screen;
+    screen.backend = &game->backend;
+    tarnok::Session session(screen);
+    const tarnok::ProgramEnd end = tarnok::runProgram(session);
+    // The last page (a failure report, the winner screen) is shown, since no wait follows it.
+    game->backend.present(screen);
+    tarnok::browserGameEnded(end.status);
+    return end.status;
+}
