@@ -1,0 +1,238 @@
+#!/usr/bin/python3
+"""The game as a player meets it in a web browser: the built page (scripts/build-web) in
+headless Chromium, keys sent to its canvas, the screen read through its test hook.
+
+Usage: browser_test.py PAGE_FOLDER GOLDEN_FOLDER [unittest arguments]
+Exits 77 (skipped) when Chromium or Selenium is missing or the page was not built."""
+import os
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import page_driver  # noqa: E402
+from page_driver import FIXED_WORLD, RECORD_SOUND, Page, reach_board, read_png, wait_until  # noqa: E402
+
+PAGE_FOLDER = GOLDEN_FOLDER = None
+TICK = 1 / 18.2  # one tick of the PC's clock, the unit of a tone's length
+
+
+def read_file(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+class BrowserTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = page_driver.serve(PAGE_FOLDER)
+        cls.url = cls.server.__enter__()
+        cls.driver = page_driver.start_browser()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.server.__exit__(None, None, None)
+
+    def setUp(self):
+        self.page = Page(self.driver, self.url)
+        self.page.forget_storage()
+
+    def board(self):
+        """The screen's text with the dice's block glyphs as one: a 2 and a 3 each have two
+        pictures, chosen at every roll and not saved."""
+        text = self.page.screen()
+        for block in "\u2580\u2584":
+            text = text.replace(block, "\u2588")
+        return text
+
+    def open_menu(self):
+        for _ in range(3):  # a pause that a key cuts short may swallow one Esc
+            self.page.keys(page_driver.Keys.ESCAPE)
+            if self.page.wait_text("CHOOSE ONE:", 2):
+                return True
+        return False
+
+    # The notice and the title on a page that asks nothing from outside, and the canvas
+    # holding the renderer's own image of the notice, shown at 4:3 without blurring.
+    def test_notice_title_and_the_picture(self):
+        self.page.open()
+        self.assertEqual("TARNOK", self.driver.title)
+        self.assertTrue(self.page.wait_text("Press any key to continue."), self.page.screen())
+        lines = self.page.screen().split("\n")
+        self.assertEqual(26, len(lines))  # 25 rows and the last line end
+        self.assertTrue(all(len(line) == 80 for line in lines[:25]))
+        self.assertIn("TARNOK is free software", lines[5])
+
+        width, height, golden = read_png(read_file(os.path.join(GOLDEN_FOLDER, "notice.png")))
+        self.assertEqual((720, 400), (width, height))
+        pixels = bytes(self.page.js("return tarnok.canvasPixels()"))
+        self.assertEqual(len(golden), len(pixels))
+        differing = sum(1 for i in range(0, len(golden), 4) if golden[i:i + 4] != pixels[i:i + 4])
+        self.assertEqual(0, differing, "canvas pixels differing from the golden notice")
+
+        # On screen: 4:3 (720 x 540 at scale 1 in this window), every shown row one of the
+        # image's rows, unblended, in order.
+        canvas = self.driver.find_element("id", "screen")
+        self.assertEqual({"width": 720, "height": 540}, canvas.size)
+        shot_width, shot_height, shot = read_png(canvas.screenshot_as_png)
+        self.assertEqual((720, 540), (shot_width, shot_height))
+        golden_rows = [golden[y * 2880:(y + 1) * 2880] for y in range(400)]
+        source = 0
+        for y in range(540):
+            row = shot[y * 2880:(y + 1) * 2880]
+            while source < 400 and golden_rows[source] != row:
+                source += 1
+            self.assertLess(source, 400, "shown row %d is no row of the image" % y)
+
+        resources = self.page.js("return performance.getEntriesByType('resource')"
+                                 ".map(function (e) { return e.name; })")
+        self.assertEqual([], [name for name in resources if not name.startswith(self.url)])
+
+        self.page.keys("x")
+        self.assertTrue(self.page.wait_text("to begin"), self.page.screen())
+
+    # Three players through the setup, the count typed on the keypad, to the first turn.
+    def test_three_players_reach_the_first_turn(self):
+        self.page.open()
+        self.assertTrue(reach_board(self.page, ["ANN", "BOB", "CY"]), self.page.screen())
+        self.assertIn("ANN'S TURN", self.page.screen())
+        self.page.keys("t")
+        self.assertTrue(wait_until(lambda: all(name in self.page.screen()
+                                               for name in ("ANN", "BOB", "CY"))),
+                        self.page.screen())
+        self.page.keys(page_driver.Keys.ENTER)
+        self.assertTrue(self.page.wait_text("ANN'S TURN"), self.page.screen())
+
+    # The keypad follows the game's Num Lock: off on the totals screen, where its 2 and 8
+    # scroll the list and its 3 (Page Down) leaves it; on again at the board, where Esc
+    # opens the menu and the keypad's 1 picks Quit.
+    def test_the_keypad_follows_num_lock_and_esc_opens_the_menu(self):
+        self.page.open()
+        names = ["P%d" % n for n in range(1, 16)]
+        self.assertTrue(reach_board(self.page, names), self.page.screen())
+        row = lambda: self.page.screen().split("\n")[9]  # the list's first row
+        self.page.keys("t")
+        self.assertTrue(wait_until(lambda: " 1\u25ba P1 " in row()), self.page.screen())
+        self.page.keys(page_driver.Keys.NUMPAD2)
+        self.assertTrue(wait_until(lambda: " 2  P2 " in row()), self.page.screen())
+        self.page.keys(page_driver.Keys.NUMPAD8)
+        self.assertTrue(wait_until(lambda: " 1\u25ba P1 " in row()), self.page.screen())
+        self.page.keys(page_driver.Keys.NUMPAD3)
+        self.assertTrue(self.page.wait_text("P1'S TURN"), self.page.screen())
+        self.assertTrue(self.open_menu(), self.page.screen())
+        self.page.keys(page_driver.Keys.NUMPAD1)
+        self.assertTrue(wait_until(lambda: self.page.js("return tarnok.ended") is not None),
+                        self.page.screen())
+        self.assertEqual(0, self.page.js("return tarnok.ended"))
+
+    # A refused key beeps: an 800 Hz square wave of 4 ticks, started once the first key
+    # allowed the sound. Tones follow one another without a gap.
+    def test_a_beep_is_a_square_wave_of_800_hz_and_4_ticks(self):
+        self.page.open([RECORD_SOUND])
+        self.assertTrue(self.page.wait_text("is free software"))
+        self.page.keys("x")
+        self.assertTrue(wait_until(lambda: self.page.keys("x") or
+                                   self.page.wait_text("How many players?", 0.7), 20))
+        self.page.keys("q")
+        beeps = wait_until(lambda: [o for o in self.page.js("return window.oscillators")
+                                    if o["hz"] == 800])
+        self.assertTrue(beeps, self.page.js("return window.oscillators"))
+        self.assertEqual("square", beeps[-1]["type"])
+        self.assertAlmostEqual(4 * TICK, beeps[-1]["stop"] - beeps[-1]["start"], places=6)
+
+    # A game saved at a turn prompt, the page reloaded and the game loaded at the title: the
+    # same board, and the file gone from the browser's storage once loaded.
+    def test_save_reload_and_load_give_the_same_board(self):
+        self.page.open()
+        self.assertTrue(reach_board(self.page, ["ANN", "BOB"]), self.page.screen())
+        self.page.keys("r")
+        self.assertTrue(self.page.wait_quiet(0.7), self.page.screen())
+        for face in ("NUMPAD1", "NUMPAD5"):
+            self.page.keys(getattr(page_driver.Keys, face))
+            self.page.wait_quiet(0.3)
+        before = self.board()
+        self.assertIn("THIS TURN:", before)
+
+        self.assertTrue(self.open_menu(), self.page.screen())
+        self.page.keys("2")
+        self.assertTrue(self.page.wait_text("Enter game number (1 - 99):"), self.page.screen())
+        self.page.keys("7", page_driver.Keys.ENTER)
+        self.assertTrue(self.page.wait_text("is free software"), self.page.screen())
+        self.assertEqual(["TARNOK7.DTA"], self.page.saved_games())
+
+        self.page.open()
+        self.assertTrue(self.page.wait_text("is free software"), self.page.screen())
+        self.assertEqual(["TARNOK7.DTA"], self.page.saved_games())
+        self.page.keys("x")
+        self.assertTrue(wait_until(lambda: "is free software" not in self.page.screen()))
+        self.assertTrue(self.open_menu(), self.page.screen())
+        self.page.keys("3")
+        self.assertTrue(self.page.wait_text("Enter game number (1 - 99):"), self.page.screen())
+        self.page.keys("7", page_driver.Keys.ENTER)
+        self.assertTrue(self.page.wait_text("GAME IS PLAYED TO"), self.page.screen())
+        self.assertTrue(self.page.wait_quiet(0.7))
+        self.assertEqual(before, self.board())
+        self.assertEqual([], self.page.saved_games())
+        # Deleted in storage too, not only on the page.
+        self.page.open()
+        self.assertTrue(self.page.wait_text("is free software"), self.page.screen())
+        self.assertNotIn("TARNOK7.DTA", self.page.saved_games())
+
+    # A saved game comes out through the download link with the bytes the game wrote, and
+    # goes back in through the upload link; a file that is no saved game gets the game's
+    # own report and stays out.
+    def test_download_and_upload(self):
+        folder = tempfile.mkdtemp(prefix="tarnok-download-")
+        self.page.open()
+        self.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                                    {"behavior": "allow", "downloadPath": folder})
+        self.assertTrue(reach_board(self.page, ["ANN", "BOB"]), self.page.screen())
+        self.assertTrue(self.open_menu(), self.page.screen())
+        self.page.keys("2")
+        self.assertTrue(self.page.wait_text("Enter game number (1 - 99):"))
+        self.page.keys("42", page_driver.Keys.ENTER)
+        self.assertTrue(self.page.wait_text("is free software"), self.page.screen())
+        self.assertEqual(["TARNOK42.DTA"], self.page.saved_games())
+
+        self.driver.find_element("id", "download").click()
+        path = os.path.join(folder, "TARNOK42.DTA")
+        self.assertTrue(wait_until(lambda: os.path.exists(path)), os.listdir(folder))
+        downloaded = read_file(path)
+        self.assertTrue(downloaded.startswith(b'2\r\n"ANN",'), downloaded[:20])
+        self.assertEqual(b"\x1a", downloaded[-1:])
+
+        chooser = self.driver.find_element("id", "upload-file")
+        bad = os.path.join(folder, "TARNOK5.DTA")
+        with open(bad, "wb") as out:
+            out.write(downloaded.replace(b'"ANN"', b"ANN,,,", 1)[:40])
+        chooser.send_keys(bad)
+        status = wait_until(lambda: self.driver.find_element("id", "status").text)
+        self.assertIn("not a saved game", status)
+        self.assertIn("Error", status)
+        self.assertEqual(["TARNOK42.DTA"], self.page.saved_games())
+
+        chooser.send_keys(path)  # its own number is taken: the lowest free one
+        self.assertTrue(wait_until(lambda: self.page.saved_games() == ["TARNOK1.DTA", "TARNOK42.DTA"]),
+                        self.page.saved_games())
+        self.assertIn("TARNOK1.DTA", self.driver.find_element("id", "status").text)
+        self.page.open()
+        self.assertTrue(self.page.wait_text("is free software"))
+        self.assertEqual(["TARNOK1.DTA", "TARNOK42.DTA"], self.page.saved_games())
+
+
+def main():
+    global PAGE_FOLDER, GOLDEN_FOLDER
+    if len(sys.argv) < 3:
+        sys.exit(__doc__)
+    PAGE_FOLDER, GOLDEN_FOLDER = sys.argv[1], sys.argv[2]
+    page_driver.check_tools()
+    if not os.path.exists(os.path.join(PAGE_FOLDER, "tarnok.wasm")):
+        page_driver.skip("the page was not built in " + PAGE_FOLDER)
+    program = unittest.main(argv=[sys.argv[0]] + sys.argv[3:], exit=False, verbosity=2)
+    sys.exit(0 if program.result.wasSuccessful() else 1)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,222 @@
+"""The built page in headless Chromium, served by the test itself on 127.0.0.1, and read
+through the page's test hook (window.tarnok). Shared by the browser tests and the page's
+benchmark."""
+import contextlib
+import functools
+import http.server
+import os
+import struct
+import sys
+import tempfile
+import threading
+import time
+import zlib
+
+SKIPPED = 77  # CTest's skip code (SKIP_RETURN_CODE)
+
+try:
+    from selenium import webdriver
+    from selenium.webdriver.chrome.service import Service
+    from selenium.webdriver.common.keys import Keys
+except ImportError:
+    webdriver = None
+
+CHROMIUM = "/usr/bin/chromium"
+CHROMEDRIVER = "/usr/bin/chromedriver"
+
+# Fixed dice for a test: the browser's random numbers and the clock's seconds field, which
+# together seed the game's generator, are pinned before the page's own script runs. Also
+# records every oscillator the page starts, as Web Audio schedules it.
+FIXED_WORLD = r"""
+crypto.getRandomValues = function (array) {
+  for (var i = 0; i < array.length; i++) array[i] = (i * 2654435761) >>> 0;
+  return array;
+};
+Date.prototype.getSeconds = function () { return 7; };
+"""
+RECORD_SOUND = r"""
+window.oscillators = [];
+(function () {
+  var create = AudioContext.prototype.createOscillator;
+  AudioContext.prototype.createOscillator = function () {
+    var node = create.call(this);
+    var entry = { type: null, hz: null, start: null, stop: null };
+    window.oscillators.push(entry);
+    var start = node.start, stop = node.stop;
+    node.start = function (when) {
+      entry.type = node.type; entry.hz = node.frequency.value; entry.start = when;
+      return start.apply(node, arguments);
+    };
+    node.stop = function (when) { entry.stop = when; return stop.apply(node, arguments); };
+    return node;
+  };
+})();
+"""
+
+
+def skip(reason):
+    print("SKIPPED: " + reason, flush=True)
+    sys.exit(SKIPPED)
+
+
+def check_tools():
+    """Exits with the skip code, saying why, when the browser cannot be driven here."""
+    if webdriver is None:
+        skip("python3-selenium is not installed for " + sys.executable)
+    for path in (CHROMIUM, CHROMEDRIVER):
+        if not os.access(path, os.X_OK):
+            skip(path + " is not installed (scripts/deps.sh installs it)")
+
+
+class _QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+@contextlib.contextmanager
+def serve(folder):
+    """A static server of the folder on a free port of 127.0.0.1; yields its base URL."""
+    handler = functools.partial(_QuietHandler, directory=folder)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    thread = threading.Thread(target=server.serve_forever, daemon=True)
+    thread.start()
+    try:
+        yield "http://127.0.0.1:%d/" % server.server_address[1]
+    finally:
+        server.shutdown()
+        server.server_close()
+
+
+def start_browser(width=1600, height=1000):
+    options = webdriver.ChromeOptions()
+    options.binary_location = CHROMIUM
+    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu",
+                     "--window-size=%d,%d" % (width, height), "--force-device-scale-factor=1",
+                     "--user-data-dir=" + tempfile.mkdtemp(prefix="tarnok-chromium-")):
+        options.add_argument(argument)
+    return webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+
+
+def wait_until(predicate, timeout=10.0, step=0.03):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            return value
+        time.sleep(step)
+
+
+class Page:
+    """One tab on the page; keys go to the canvas as a player's would."""
+
+    def __init__(self, driver, url):
+        self.driver = driver
+        self.url = url
+
+    def open(self, scripts=()):
+        """Loads the page afresh; scripts run before the page's own."""
+        self.driver.execute_cdp_cmd("Page.enable", {})
+        for script in scripts:
+            self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                        {"source": script})
+        self.driver.get(self.url)
+
+    def forget_storage(self):
+        """Empties the origin's saved games: the tab leaves the page first, so that nothing
+        holds the database open."""
+        self.driver.get("about:blank")
+        origin = self.url.rstrip("/")
+        self.driver.execute_cdp_cmd("Storage.clearDataForOrigin",
+                                    {"origin": origin, "storageTypes": "all"})
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def screen(self):
+        return self.js("return window.tarnok ? window.tarnok.screenText() : ''") or ""
+
+    def wait_text(self, text, timeout=10.0):
+        return wait_until(lambda: text in self.screen(), timeout)
+
+    def wait_quiet(self, quiet=0.4, timeout=10.0):
+        """Until no frame has been drawn for `quiet` seconds (blinks aside, a still screen)."""
+        def still():
+            before = self.screen()
+            time.sleep(quiet)
+            return before == self.screen()
+        return wait_until(still, timeout, 0)
+
+    def keys(self, *keys):
+        canvas = self.driver.find_element("id", "screen")
+        for key in keys:
+            canvas.send_keys(key)
+
+    def saved_games(self):
+        return self.js("return Array.from(document.querySelectorAll('#save-list option'))"
+                       ".map(function (o) { return o.value; })")
+
+
+def reach_board(page, names):
+    """From the notice to the first turn's prompt, with the count typed on the keypad."""
+    if not page.wait_text("is free software"):
+        return False
+    page.keys("x")
+    # The title takes a key only after one of its passes: keep pressing one until the setup
+    # asks (the player-count field refuses the letter).
+    if not wait_until(lambda: page.keys("x") or page.wait_text("How many players?", 0.7), 20):
+        return False
+    keypad = [getattr(Keys, "NUMPAD" + digit) for digit in str(len(names))]
+    page.keys(*keypad, Keys.ENTER)
+    for number, name in enumerate(names, 1):
+        if not page.wait_text("Name of player # %d" % number):
+            return False
+        page.keys(name, Keys.ENTER)
+    if not page.wait_text("Enter the winning score"):
+        return False
+    page.keys(Keys.ENTER)
+    return page.wait_text("GAME IS PLAYED TO")
+
+
+def read_png(data):
+    """Width, height and RGBA bytes of an 8-bit RGB or RGBA PNG without interlace."""
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+    position, chunks, header = 8, [], None
+    while position < len(data):
+        length, kind = struct.unpack(">I4s", data[position:position + 8])
+        body = data[position + 8:position + 8 + length]
+        position += 12 + length
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            chunks.append(body)
+    width, height, depth, colour, _, _, interlace = header
+    assert depth == 8 and colour in (2, 6) and interlace == 0, "unsupported PNG"
+    channels = 4 if colour == 6 else 3
+    raw = zlib.decompress(b"".join(chunks))
+    stride = width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for x in range(stride):
+            left = line[x - channels] if x >= channels else 0
+            up = previous[x]
+            corner = previous[x - channels] if x >= channels else 0
+            if kind == 1:
+                line[x] = (line[x] + left) & 255
+            elif kind == 2:
+                line[x] = (line[x] + up) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (left + up) // 2) & 255
+            elif kind == 4:
+                guess = left + up - corner
+                pa, pb, pc = abs(guess - left), abs(guess - up), abs(guess - corner)
+                line[x] = (line[x] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+        rows.append(bytes(line))
+        previous = line
+    pixels = b"".join(rows)
+    if channels == 3:
+        pixels = b"".join(pixels[i:i + 3] + b"\xff" for i in range(0, len(pixels), 3))
+    return width, height, pixels
