@@ -57,7 +57,7 @@ var tarnokWeb = (function () {
     var entry = { hz: hz, seconds: seconds, type: 'square', start: -1 };
     hook.tones.push(entry);
     if (hook.tones.length > 1000) hook.tones.shift();
-    if (audio === null || audio.state !== 'running') return seconds * 1000;
+    if (audio === null || audio.state !== 'running') return -1;
     var start = Math.max(audio.currentTime, queueEnd);
     queueEnd = start + seconds;
     // What the ear cannot hear or the context cannot make is a rest of the same length.
@@ -263,9 +263,9 @@ var tarnokWeb = (function () {
     sleep: function (ms, wakeOnKey) {
       persistSaves();
       return new Promise(function (resolve) {
-        var timer = setTimeout(finish, ms);
+        var timer = ms >= 0 ? setTimeout(finish, ms) : null;
         function finish() {
-          clearTimeout(timer);
+          if (timer !== null) clearTimeout(timer);
           sleeper = null;
           resolve();
         }

@@ -11,8 +11,8 @@ namespace tarnok {
 
 namespace {
 
-// How long a poll that finds no key lets the browser run.
-constexpr auto kPollWait = std::chrono::milliseconds(1);
+// Browsers hold back timers that are set again and again from timers to about 4 ms.
+constexpr auto kShortestSleep = std::chrono::milliseconds(4);
 
 }  // namespace
 
@@ -28,7 +28,7 @@ void WebBackend::present(const TextScreen& screen) {
     presented_.cursorVisible = screen.cursorVisible;
     presented_.cursorFirst = screen.cursorFirst;
     presented_.cursorLast = screen.cursorLast;
-    refresh();
+    pauseStep_ = screen.pauseStep;
 }
 
 void WebBackend::refresh() {
@@ -40,35 +40,48 @@ void WebBackend::refresh() {
     shownValid_ = true;
 }
 
+WebBackend::Clock::time_point WebBackend::paceDeadline(std::chrono::microseconds length) {
+    const Clock::time_point now = Clock::now();
+    const bool chained = paceEnd_ != Clock::time_point{} && now - paceEnd_ <= pauseStep_;
+    paceEnd_ = (chained ? paceEnd_ : now) + length;
+    return paceEnd_;
+}
+
 void WebBackend::sleepUntil(Clock::time_point deadline, bool wakeOnKey) {
     for (;;) {
-        refresh();
         if (hungUp_ || (wakeOnKey && !keys_.empty())) return;
         const auto now = Clock::now();
-        if (now >= deadline) return;
+        if (deadline - now < kShortestSleep) return;
+        refresh();
         auto wake = deadline;
-        // Only what can change on the screen wakes the sleep: a blinking cell or the cursor.
-        if (shown_.anyBlinking || presented_.cursorVisible)
+        // Only what can change on the screen wakes the sleep early: a blink or the cursor.
+        if (shown_.anyBlinking || shown_.cursorShown || presented_.cursorVisible)
             wake = std::min(wake, epoch_ + nextBlinkChange(now - epoch_));
-        const std::chrono::duration<double, std::milli> left = wake - now;
-        browserSleep(left.count(), wakeOnKey);
+        if (wake == Clock::time_point::max()) {
+            browserSleep(-1, wakeOnKey);
+        } else {
+            const std::chrono::duration<double, std::milli> left = wake - now;
+            browserSleep(std::max(left.count(), 0.0), wakeOnKey);
+        }
     }
 }
 
-std::string WebBackend::pollKey() {
-    if (keys_.empty()) sleepUntil(Clock::now() + kPollWait, true);
-    if (keys_.empty()) return {};
+std::string WebBackend::waitKey(std::chrono::microseconds timeout) {
+    const bool limited = timeout.count() >= 0;
+    if (keys_.empty()) sleepUntil(limited ? paceDeadline(timeout) : Clock::time_point::max(), true);
+    if (keys_.empty() || hungUp_) return {};
+    paceEnd_ = {};  // the next timed wait counts from now
     std::string key = std::move(keys_.front());
     keys_.pop_front();
     return key;
 }
 
 void WebBackend::pause(std::chrono::microseconds length) {
-    sleepUntil(Clock::now() + length, false);
+    sleepUntil(paceDeadline(length), false);
 }
 
-int WebBackend::clockSeconds() {
-    return std::clamp(browserClockSeconds(), 0, 59);
+std::chrono::microseconds WebBackend::timeOfDay() {
+    return std::chrono::microseconds(std::llround(browserTimeOfDayMs() * 1000.0));
 }
 
 double WebBackend::random() {
@@ -89,13 +102,19 @@ void WebBackend::beep() {
     tone(800, 4);
 }
 
-// The page queues the tone behind any still playing and says when it has all but played;
-// the wait until then keeps the screen alive, and keys typed meanwhile stay queued.
+// The page queues the tone behind any still playing and says when it has all but played,
+// so that the next one joins it without a gap; without sound the tone's length passes in
+// silence. Keys typed meanwhile stay queued.
 void WebBackend::tone(int hz, int ticks) {
     if (hungUp_ || ticks <= 0) return;
     const double seconds = ticks / 18.2;
     const double ms = browserTone(hz, seconds);
-    sleepUntil(Clock::now() + std::chrono::microseconds(std::llround(ms * 1000.0)), false);
+    if (ms < 0) {
+        sleepUntil(paceDeadline(std::chrono::microseconds(std::llround(seconds * 1e6))), false);
+        return;
+    }
+    paceEnd_ = Clock::now() + std::chrono::microseconds(std::llround(ms * 1000.0));
+    sleepUntil(paceEnd_, false);
 }
 
 bool WebBackend::takeKey(const WebKeyEvent& event) {

@@ -24,9 +24,9 @@ class WebBackend : public Backend {
     explicit WebBackend(const VgaFont& font);
 
     void present(const TextScreen& screen) override;
-    std::string pollKey() override;
+    std::string waitKey(std::chrono::microseconds timeout) override;
     void pause(std::chrono::microseconds length) override;
-    int clockSeconds() override;
+    std::chrono::microseconds timeOfDay() override;
     double random() override;
     void seedRandom(int seed) override;
     void beep() override;
@@ -48,8 +48,12 @@ class WebBackend : public Backend {
 
     // Draws the presented screen when its frame differs from the one on the canvas.
     void refresh();
-    // Sleeps in the browser until the deadline, waking to redraw at blink changes; with
-    // wakeOnKey a key for the game ends it early.
+    // The end of a timed wait of the given length, counted from the end of the one before
+    // when it follows within a pause step.
+    Clock::time_point paceDeadline(std::chrono::microseconds length);
+    // Lets the browser run until the deadline or, with wakeOnKey, a key for the game; wakes
+    // only to redraw at blink changes. A deadline nearer than the browser's timers can wait
+    // is not slept for: the game runs on and a later wait sleeps for both.
     void sleepUntil(Clock::time_point deadline, bool wakeOnKey);
 
     const VgaFont& font_;
@@ -58,6 +62,8 @@ class WebBackend : public Backend {
     bool shownValid_ = false;
     std::vector<std::uint8_t> image_;
     Clock::time_point epoch_ = Clock::now();  // blink phases count from here
+    Clock::time_point paceEnd_{};             // end of the last timed wait; {} after a key
+    std::chrono::microseconds pauseStep_ = kPauseStep;
 
     std::deque<std::string> keys_;
     bool numLock_ = true;

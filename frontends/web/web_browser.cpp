@@ -12,8 +12,10 @@ EM_ASYNC_JS(void, tarnok_browser_sleep, (double ms, int wakeOnKey), {
 EM_JS(double, tarnok_browser_tone, (int hz, double seconds), {
     return tarnokWeb.tone(hz, seconds);
 });
-EM_JS(int, tarnok_browser_clock_seconds, (), {
-    return new Date().getSeconds();
+EM_JS(double, tarnok_browser_time_of_day, (), {
+    var now = new Date();
+    return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 1000 +
+           now.getMilliseconds();
 });
 EM_JS(void, tarnok_browser_entropy, (std::uint32_t* words, int count), {
     crypto.getRandomValues(HEAPU32.subarray(words >> 2, (words >> 2) + count));
@@ -40,8 +42,8 @@ double browserTone(int hz, double seconds) {
     return tarnok_browser_tone(hz, seconds);
 }
 
-int browserClockSeconds() {
-    return tarnok_browser_clock_seconds();
+double browserTimeOfDayMs() {
+    return tarnok_browser_time_of_day();
 }
 
 void browserEntropy(std::uint32_t* words, std::size_t count) {

@@ -11,14 +11,15 @@ namespace tarnok {
 
 // Puts a 720 x 400 RGBA image on the canvas.
 void browserDraw(const std::uint8_t* rgba);
-// Lets the browser run for up to ms milliseconds: until the timer, the page being closed,
-// or, with wakeOnKey, a key for the game. Saved games written meanwhile are stored first.
+// Lets the browser run for up to ms milliseconds (less than 0: no time limit): until the
+// timer, the page being closed, or, with wakeOnKey, a key for the game. Saved games written
+// or deleted before it are stored first.
 void browserSleep(double ms, bool wakeOnKey);
 // Queues a square wave right after the ones queued before; returns the milliseconds until it
-// has all but played. Nothing is queued while the sound is not allowed to start yet.
+// has all but played, or -1 when there is no sound (not yet allowed, or none in the browser).
 double browserTone(int hz, double seconds);
-// The seconds field of the local time of day.
-int browserClockSeconds();
+// Milliseconds since the last local midnight.
+double browserTimeOfDayMs();
 // Fills words with numbers from the browser's cryptographic generator.
 void browserEntropy(std::uint32_t* words, std::size_t count);
 // Mounts the saved-game folder (IndexedDB behind it) at path and loads what was stored.

@@ -1,7 +1,6 @@
 // TARNOK in a browser page: the saved-game folder mounted, the font read, the game run on the
 // canvas, and the few entry points the page's event handlers call.
 #include <emscripten.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -78,8 +77,6 @@ EMSCRIPTEN_KEEPALIVE const char* tarnok_check_upload(const char* bytes, int leng
 
 int main() {
     tarnok::browserMountSaves(kSavesPath);
-    // The game's saved-game files are named relative to the current directory.
-    if (chdir(kSavesPath) != 0) std::perror("tarnok: saved-game folder");
     tarnok::VgaFont font;
     std::string error;
     if (!loadFont(font, error)) {
@@ -91,6 +88,7 @@ int main() {
     tarnok::TextScreen screen;
     screen.backend = &game->backend;
     tarnok::Session session(screen);
+    session.savesFolder = kSavesPath;
     const tarnok::ProgramEnd end = tarnok::runProgram(session);
     // The last page (a failure report, the winner screen) is shown, since no wait follows it.
     game->backend.present(screen);
