@@ -142,6 +142,22 @@ class BrowserTest(unittest.TestCase):
         self.assertEqual("square", beeps[-1]["type"])
         self.assertAlmostEqual(4 * TICK, beeps[-1]["stop"] - beeps[-1]["start"], places=6)
 
+    # The straight's fanfare: 72 tones of one tick, each starting where the one before
+    # stopped. The pinned world (FIXED_WORLD) makes the first roll a straight.
+    def test_tones_follow_one_another_without_a_gap(self):
+        self.page.open([FIXED_WORLD, RECORD_SOUND])
+        self.assertTrue(reach_board(self.page, ["ANN", "BOB"]), self.page.screen())
+        self.page.keys("r")
+        self.assertTrue(self.page.wait_text("STRAIGHT = 1500"), "the pinned world rolled no straight")
+        tones = lambda: [o for o in self.page.js("return window.oscillators") if o["hz"] != 800]
+        self.assertTrue(wait_until(lambda: len(tones()) >= 72), tones())
+        fanfare = tones()
+        self.assertEqual(list(range(37, 208, 10)) * 4, [o["hz"] for o in fanfare])
+        for before, after in zip(fanfare, fanfare[1:]):
+            self.assertEqual("square", after["type"])
+            self.assertAlmostEqual(TICK, after["stop"] - after["start"], places=6)
+            self.assertAlmostEqual(before["stop"], after["start"], places=9)
+
     # A game saved at a turn prompt, the page reloaded and the game loaded at the title: the
     # same board, and the file gone from the browser's storage once loaded.
     def test_save_reload_and_load_give_the_same_board(self):
