@@ -6,6 +6,7 @@ var tarnokWeb = (function () {
   var WIDTH = 720, HEIGHT = 400;  // the VGA text mode's pixels
   var ASPECT_HEIGHT = 540;        // the same image as a 4:3 monitor showed it
   var TONE_LEAD_MS = 20;          // a tone's wait ends this early, so the next one queues gaplessly
+  var AUDIO_REST_MS = 2000;       // silence after which the audio context is suspended
   var NAME_PATTERN = /^TARNOK([1-9][0-9]?)\.DTA$/i;
 
   var canvas = document.getElementById('screen');
@@ -19,7 +20,8 @@ var tarnokWeb = (function () {
   var sleeper = null;         // the game's current sleep: {wakeOnKey, finish}
   var audio = null;
   var queueEnd = 0;           // audio time at which the last queued tone ends
-  var hook = { draws: 0, lastDrawAt: 0, tones: [], ended: null };
+  var audioRest = null;       // the timer that suspends the context once the queue has played
+  var hook = { draws: 0, lastDrawAt: 0, tones: 0, ended: null };
 
   // Whole-number scales of the 4:3 picture while the page has room, else as large as fits;
   // counted in device pixels, so that the steps stay crisp on any display.
@@ -43,21 +45,26 @@ var tarnokWeb = (function () {
 
   // --- Sound: square waves on one queue, as the speaker played them one after another. ---
 
-  // Browsers start sound only after the player has done something; the first key does.
+  // Browsers start sound only after the player has done something; the first key does. A
+  // running context costs the processor even in silence, so it rests between sounds.
   function allowSound() {
-    if (audio === null) {
-      var Context = window.AudioContext || window.webkitAudioContext;
-      if (!Context) return;
-      audio = new Context();
-    }
-    if (audio.state === 'suspended') audio.resume();
+    if (audio !== null) return;
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    audio = new Context();
+    audio.resume();
+    restAfter(0);
+  }
+
+  function restAfter(ms) {
+    clearTimeout(audioRest);
+    audioRest = setTimeout(function () { audio.suspend(); }, ms + AUDIO_REST_MS);
   }
 
   function tone(hz, seconds) {
-    var entry = { hz: hz, seconds: seconds, type: 'square', start: -1 };
-    hook.tones.push(entry);
-    if (hook.tones.length > 1000) hook.tones.shift();
-    if (audio === null || audio.state !== 'running') return -1;
+    hook.tones++;
+    if (audio === null || audio.state === 'closed') return -1;
+    if (audio.state === 'suspended') audio.resume();
     var start = Math.max(audio.currentTime, queueEnd);
     queueEnd = start + seconds;
     // What the ear cannot hear or the context cannot make is a rest of the same length.
@@ -70,9 +77,10 @@ var tarnokWeb = (function () {
       oscillator.connect(gain).connect(audio.destination);
       oscillator.start(start);
       oscillator.stop(queueEnd);
-      entry.start = start;
     }
-    return Math.max(0, (queueEnd - audio.currentTime) * 1000 - TONE_LEAD_MS);
+    var left = (queueEnd - audio.currentTime) * 1000;
+    restAfter(left);
+    return Math.max(0, left - TONE_LEAD_MS);
   }
 
   // --- Saved games: a folder of the game's file system, its files kept in IndexedDB. ---
@@ -242,7 +250,7 @@ var tarnokWeb = (function () {
     screenText: function () {
       return Module.calledRun ? UTF8ToString(Module._tarnok_screen_text()) : '';
     },
-    tones: hook.tones,
+    get tonesPlayed() { return hook.tones; },
     get draws() { return hook.draws; },
     get lastDrawAt() { return hook.lastDrawAt; },
     get ended() { return hook.ended; },

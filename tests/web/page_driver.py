@@ -118,9 +118,14 @@ class Page:
     def open(self, scripts=()):
         """Loads the page afresh; scripts run before the page's own."""
         self.driver.execute_cdp_cmd("Page.enable", {})
-        for script in scripts:
+        # Scripts stay with the tab for every later page: those of an earlier open go.
+        for identifier in getattr(self.driver, "tarnok_scripts", []):
+            self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                                        {"identifier": identifier})
+        self.driver.tarnok_scripts = [
             self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
-                                        {"source": script})
+                                        {"source": script})["identifier"]
+            for script in scripts]
         self.driver.get(self.url)
 
     def forget_storage(self):
