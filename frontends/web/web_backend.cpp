@@ -1,11 +1,10 @@
 #include "frontends/web/web_backend.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "frontends/web/web_browser.h"
-#include "screen/cp437.h"
+#include "screen/scripted_backend.h"
 
 namespace tarnok {
 
@@ -14,11 +13,16 @@ namespace {
 // Browsers hold back timers that are set again and again from timers to about 4 ms.
 constexpr auto kShortestSleep = std::chrono::milliseconds(4);
 
+GameRandom::Entropy browserRandomWords() {
+    GameRandom::Entropy words{};
+    browserEntropy(words.data(), words.size());
+    return words;
+}
+
 }  // namespace
 
-WebBackend::WebBackend(const VgaFont& font) : font_(font), image_(kImageBytes) {
-    seedRandom(0);
-}
+WebBackend::WebBackend(const VgaFont& font)
+    : font_(font), image_(kImageBytes), random_(browserRandomWords()) {}
 
 void WebBackend::present(const TextScreen& screen) {
     presented_.pages[0] = screen.pages[screen.visiblePage & 1];
@@ -71,9 +75,7 @@ std::string WebBackend::waitKey(std::chrono::microseconds timeout) {
     if (keys_.empty()) sleepUntil(limited ? paceDeadline(timeout) : Clock::time_point::max(), true);
     if (keys_.empty() || hungUp_) return {};
     paceEnd_ = {};  // the next timed wait counts from now
-    std::string key = std::move(keys_.front());
-    keys_.pop_front();
-    return key;
+    return keys_.pop();
 }
 
 void WebBackend::pause(std::chrono::microseconds length) {
@@ -85,17 +87,11 @@ std::chrono::microseconds WebBackend::timeOfDay() {
 }
 
 double WebBackend::random() {
-    return static_cast<double>(random_()) / 4294967296.0;
+    return random_.next();
 }
 
-// The game seeds from the clock's seconds, which alone would allow only 60 games; the
-// browser's generator is mixed in so that every game is its own.
 void WebBackend::seedRandom(int seed) {
-    std::array<std::uint32_t, 8> words{};
-    browserEntropy(words.data(), words.size());
-    std::seed_seq sequence{words[0], words[1], words[2], words[3], words[4],
-                           words[5], words[6], words[7], static_cast<std::uint32_t>(seed)};
-    random_.seed(sequence);
+    random_.mix(seed);
 }
 
 void WebBackend::beep() {
@@ -119,17 +115,14 @@ void WebBackend::tone(int hz, int ticks) {
 
 bool WebBackend::takeKey(const WebKeyEvent& event) {
     std::string key = webKeyText(event, numLock_);
-    if (key.empty() || hungUp_) return false;
-    keys_.push_back(std::move(key));
+    if (key.empty()) return false;
+    if (!hungUp_) keys_.push(std::move(key));
     return true;
 }
 
 std::string WebBackend::visibleText() const {
     std::string text;
-    for (const auto& row : presented_.pages[0]) {
-        for (const Cell& cell : row) text += cp437ToUtf8(cell.code);
-        text += '\n';
-    }
+    for (const std::string& row : tarnok::visibleText(presented_)) text += row + '\n';
     return text;
 }
 

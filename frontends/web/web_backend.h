@@ -2,8 +2,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -11,7 +9,9 @@
 #include "render/pixel_renderer.h"
 #include "render/vga_font.h"
 #include "screen/backend.h"
+#include "screen/game_random.h"
 #include "screen/text_screen.h"
+#include "screen/type_ahead.h"
 
 namespace tarnok {
 
@@ -34,8 +34,8 @@ class WebBackend : public Backend {
     void setNumLock(bool on) override { numLock_ = on; }
     bool stopRequested() const override { return hungUp_; }
 
-    // From the page: a keydown. True when it gave the game a key, so that the browser's own
-    // action for it is to be prevented.
+    // From the page: a keydown. True when it is a key of the game, so that the browser's own
+    // action for it is to be prevented (even when the full type-ahead drops it).
     bool takeKey(const WebKeyEvent& event);
     // From the page: the tab is being closed or reloaded. Every wait ends at once and the
     // game unwinds.
@@ -65,10 +65,10 @@ class WebBackend : public Backend {
     Clock::time_point paceEnd_{};             // end of the last timed wait; {} after a key
     std::chrono::microseconds pauseStep_ = kPauseStep;
 
-    std::deque<std::string> keys_;
+    TypeAhead keys_;
     bool numLock_ = true;
     bool hungUp_ = false;
-    std::mt19937 random_;
+    GameRandom random_;
 };
 
 }  // namespace tarnok

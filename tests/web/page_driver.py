@@ -29,7 +29,7 @@ CHROMEDRIVER = "/usr/bin/chromedriver"
 # records every oscillator the page starts, as Web Audio schedules it.
 FIXED_WORLD = r"""
 crypto.getRandomValues = function (array) {
-  for (var i = 0; i < array.length; i++) array[i] = (i * 2654435761) >>> 0;
+  for (var i = 0; i < array.length; i++) array[i] = (127 * 2654435761 + i) >>> 0;
   return array;
 };
 Date.prototype.getSeconds = function () { return 7; };
