@@ -21,6 +21,7 @@ namespace {
 // Where the build puts the console font (decompressed) and where saved games live.
 constexpr const char* kFontPath = "/font/default8x16.psf";
 constexpr const char* kSavesPath = "/saves";
+constexpr const char* kScratchPath = "/tmp";  // in memory only: uploads are tried here
 
 // Everything the page's handlers reach. Made once and kept for the life of the page: the
 // screen stays readable through the test hook after the game has ended.
@@ -28,7 +29,7 @@ struct WebGame {
     explicit WebGame(const tarnok::VgaFont& f) : font(f), backend(font) {}
     tarnok::VgaFont font;
     tarnok::WebBackend backend;
-    std::string text;  // the last answer of the screen hook
+    std::string text;  // the last answer of the screen hook or the upload check
 };
 WebGame* game = nullptr;
 
@@ -68,9 +69,10 @@ EMSCRIPTEN_KEEPALIVE const char* tarnok_screen_text() {
 
 // A saved game the player uploads: "" when the game would load it, else the game's report.
 EMSCRIPTEN_KEEPALIVE const char* tarnok_check_upload(const char* bytes, int length) {
-    static std::string report;
-    report = tarnok::savedGameUploadReport(std::string_view(bytes, static_cast<std::size_t>(length)));
-    return report.c_str();
+    if (game == nullptr) return "the game has not started yet";
+    game->text = tarnok::savedGameUploadReport(
+        std::string_view(bytes, static_cast<std::size_t>(length)), kScratchPath);
+    return game->text.c_str();
 }
 
 }  // extern "C"

@@ -225,8 +225,7 @@ class BrowserTest(unittest.TestCase):
             out.write(downloaded.replace(b'"ANN"', b"ANN,,,", 1)[:40])
         chooser.send_keys(bad)
         status = wait_until(lambda: self.driver.find_element("id", "status").text)
-        self.assertIn("not a saved game", status)
-        self.assertIn("Error", status)
+        self.assertIn("TARNOK5.DTA is not a saved game of TARNOK (Error 13 in line 21; line 2:", status)
         self.assertEqual(["TARNOK42.DTA"], self.page.saved_games())
 
         chooser.send_keys(path)  # its own number is taken: the lowest free one

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "setup/saved_game_file.h"
+#include "tests/temp_directory.h"
 
 namespace tarnok {
 namespace {
@@ -18,11 +19,13 @@ std::string fixture(const std::string& name) {
 }
 
 TEST(WebUploadTest, SavedGamesPassAndOtherFilesGetTheGamesReport) {
+    testing::TempDirectory scratch;
+    const std::string folder = scratch.path().string();
     for (const char* name : {"ann_bob.dta", "one_player.dta", "three_mid_turn.dta"}) {
         SCOPED_TRACE(name);
         const std::string bytes = fixture(name);
         ASSERT_FALSE(bytes.empty());
-        EXPECT_EQ("", savedGameUploadReport(bytes));
+        EXPECT_EQ("", savedGameUploadReport(bytes, folder));
     }
     const std::string good = fixture("ann_bob.dta");
     const struct {
@@ -32,16 +35,18 @@ TEST(WebUploadTest, SavedGamesPassAndOtherFilesGetTheGamesReport) {
         {"empty", ""},
         {"cut short", good.substr(0, good.size() / 2)},
         {"a picture", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
-        {"too long", good + std::string(kMaxSavedGameBytes, ' ')},
+        {"too long", std::string(kMaxSavedGameBytes, ' ') + good},
         {"a player count of 0", "0" + good.substr(1)},
     };
     for (const auto& b : bad) {
         SCOPED_TRACE(b.what);
-        const std::string report = savedGameUploadReport(b.bytes);
-        EXPECT_NE(std::string::npos, report.find("Error")) << report;
-        EXPECT_NE(std::string::npos, report.find("line")) << report;
+        const std::string report = savedGameUploadReport(b.bytes, folder);
+        EXPECT_TRUE(report.starts_with("Error ")) << report;
+        EXPECT_NE(std::string::npos, report.find("; line ")) << report;
+        EXPECT_EQ(std::string::npos, report.find("TARNOK1.DTA")) << report;
         EXPECT_EQ(report.find_last_not_of(' ') + 1, report.size()) << "trailing blanks kept";
     }
+    EXPECT_TRUE(std::filesystem::is_empty(scratch.path())) << "the scratch file stays";
 }
 
 }  // namespace
