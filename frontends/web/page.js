@@ -8,6 +8,8 @@ var tarnokWeb = (function () {
   var TONE_LEAD_MS = 20;          // a tone's wait ends this early, so the next one queues gaplessly
   var AUDIO_REST_MS = 2000;       // silence after which the audio context is suspended
   var NAME_PATTERN = /^TARNOK([1-9][0-9]?)\.DTA$/i;
+  var FAREWELL_KEY = 'tarnok-farewell';
+  var JOURNAL_PREFIX = 'tarnok-journal:';
 
   var canvas = document.getElementById('screen');
   var context = canvas.getContext('2d', { alpha: false });
@@ -18,6 +20,7 @@ var tarnokWeb = (function () {
   var savesPath = null;
   var persisted = new Map();  // file name -> signature, as IndexedDB holds it
   var sleeper = null;         // the game's current sleep: {wakeOnKey, finish}
+  var leaving = false;        // the tab is being closed or reloaded
   var audio = null;
   var queueEnd = 0;           // audio time at which the last queued tone ends
   var audioRest = null;       // the timer that suspends the context once the queue has played
@@ -142,12 +145,63 @@ var tarnokWeb = (function () {
       IDBFS.removeRemoteEntry(store, savesPath + '/' + name, function (e) { if (e) fail(e); });
     });
     transaction.onerror = function () { fail(transaction.error); };
+    if (leaving) journal(changed);
+    transaction.oncomplete = function () { forgetJournal(changed); };
     if (transaction.commit) transaction.commit();
     persisted = files;
   }
 
+  // A page that is going away may lose a transaction still running. What is written then goes
+  // into the journal too, which is synchronous, and the next page stores it again.
+  function journal(names) {
+    names.forEach(function (name) {
+      var bytes = FS.readFile(savesPath + '/' + name);
+      var text = '';
+      for (var i = 0; i < bytes.length; i++) text += String.fromCharCode(bytes[i]);
+      try {
+        localStorage.setItem(JOURNAL_PREFIX + name, btoa(text));
+      } catch (e) { /* no room or no storage: IndexedDB alone it is */ }
+    });
+  }
+
+  function forgetJournal(names) {
+    try {
+      names.forEach(function (name) { localStorage.removeItem(JOURNAL_PREFIX + name); });
+    } catch (e) { /* nothing to forget */ }
+  }
+
+  // Files of the journal that IndexedDB may not have: written back, never over a saved game
+  // that is there (it can only be the same one, or one saved since).
+  function replayJournal() {
+    var names = [];
+    try {
+      for (var i = 0; i < localStorage.length; i++) {
+        var key = localStorage.key(i);
+        if (key.indexOf(JOURNAL_PREFIX) === 0) names.push(key.substring(JOURNAL_PREFIX.length));
+      }
+    } catch (e) { return; }
+    names.forEach(function (name) {
+      var text = atob(localStorage.getItem(JOURNAL_PREFIX + name));
+      var path = savesPath + '/' + name;
+      if (!NAME_PATTERN.test(name) || FS.analyzePath(path).exists) return forgetJournal([name]);
+      var bytes = new Uint8Array(text.length);
+      for (var j = 0; j < text.length; j++) bytes[j] = text.charCodeAt(j);
+      FS.writeFile(path, bytes);
+    });
+    persistSaves();
+  }
+
   function mountSaves(path) {
     savesPath = path;
+    // The game flushes every save (fsync), which would start a whole IndexedDB round trip
+    // and wait for it: one that never ends when the tab is closing. The files are in memory
+    // once written, and persistSaves stores them at the game's next wait; only the first
+    // load goes through IDBFS itself.
+    var idbfsSync = IDBFS.syncfs;
+    IDBFS.syncfs = function (mount, populate, callback) {
+      if (populate) return idbfsSync(mount, populate, callback);
+      callback(null);
+    };
     FS.mkdir(path);
     FS.mount(IDBFS, {}, path);
     return new Promise(function (resolve) {
@@ -155,6 +209,7 @@ var tarnokWeb = (function () {
         if (error) setStatus('Saved games are kept only until the page is closed: ' + error);
         persisted = savedFiles();
         showSaveList(persisted);
+        replayJournal();
         resolve();
       });
     });
@@ -222,6 +277,7 @@ var tarnokWeb = (function () {
   // on to its save within this same task; the save is stored before the page goes.
   function onLeave() {
     if (!Module.calledRun || hook.ended !== null) return;
+    leaving = true;
     Module._tarnok_hang_up();
     wake(false);
   }
@@ -244,6 +300,13 @@ var tarnokWeb = (function () {
   });
   fitCanvas();
   canvas.focus();
+  try {
+    var farewell = sessionStorage.getItem(FAREWELL_KEY);
+    if (farewell) {
+      sessionStorage.removeItem(FAREWELL_KEY);
+      setStatus('Your last game was not finished: ' + farewell + '.');
+    }
+  } catch (e) { /* no session storage: nothing to tell */ }
 
   // For tests: the screen as text, the tones asked for, the frames drawn.
   window.tarnok = {
@@ -282,9 +345,14 @@ var tarnokWeb = (function () {
     },
     tone: tone,
     mountSaves: mountSaves,
-    gameEnded: function (status) {
+    gameEnded: function (status, farewell) {
       hook.ended = status;
       persistSaves();
+      if (farewell) {
+        // Told on the page the tab opens next, when it is a reload.
+        try { sessionStorage.setItem(FAREWELL_KEY, farewell); } catch (e) { /* private mode */ }
+        return;
+      }
       setStatus(status === 0 ? 'The game has ended. Reload the page to play again.'
                              : 'The game has stopped. Reload the page to start it again.');
     },

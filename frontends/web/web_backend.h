@@ -32,22 +32,25 @@ class WebBackend : public Backend {
     void beep() override;
     void tone(int hz, int ticks) override;
     void setNumLock(bool on) override { numLock_ = on; }
-    bool stopRequested() const override { return hungUp_; }
+    // The player can only leave, never stop the game without keeping it.
+    bool stopRequested() const override { return false; }
+    bool hangUpRequested() const override { return hungUp_; }
 
     // From the page: a keydown. True when it is a key of the game, so that the browser's own
     // action for it is to be prevented (even when the full type-ahead drops it).
     bool takeKey(const WebKeyEvent& event);
-    // From the page: the tab is being closed or reloaded. Every wait ends at once and the
-    // game unwinds.
+    // From the page: the tab is being closed or reloaded. The wait ends at once and the game
+    // runs on to where it is saved, as when a terminal hangs up.
     void hangUp() { hungUp_ = true; }
     // The visible page as 25 lines of UTF-8, for the page's test hook.
     std::string visibleText() const;
+    // Draws the presented screen when its frame differs from the one on the canvas: done
+    // before every sleep, and once more for the page the game ends on.
+    void refresh();
 
   private:
     using Clock = std::chrono::steady_clock;
 
-    // Draws the presented screen when its frame differs from the one on the canvas.
-    void refresh();
     // The end of a timed wait of the given length, counted from the end of the one before
     // when it follows within a pause step.
     Clock::time_point paceDeadline(std::chrono::microseconds length);

@@ -23,8 +23,8 @@ EM_JS(void, tarnok_browser_entropy, (std::uint32_t* words, int count), {
 EM_ASYNC_JS(void, tarnok_browser_mount_saves, (const char* path), {
     await tarnokWeb.mountSaves(UTF8ToString(path));
 });
-EM_JS(void, tarnok_browser_game_ended, (int status), {
-    tarnokWeb.gameEnded(status);
+EM_JS(void, tarnok_browser_game_ended, (int status, const char* farewell), {
+    tarnokWeb.gameEnded(status, UTF8ToString(farewell));
 });
 // clang-format on
 
@@ -54,8 +54,8 @@ void browserMountSaves(const char* path) {
     tarnok_browser_mount_saves(path);
 }
 
-void browserGameEnded(int status) {
-    tarnok_browser_game_ended(status);
+void browserGameEnded(int status, const char* farewell) {
+    tarnok_browser_game_ended(status, farewell);
 }
 
 }  // namespace tarnok

@@ -24,7 +24,8 @@ double browserTimeOfDayMs();
 void browserEntropy(std::uint32_t* words, std::size_t count);
 // Mounts the saved-game folder (IndexedDB behind it) at path and loads what was stored.
 void browserMountSaves(const char* path);
-// Tells the page the game has ended, with the exit status.
-void browserGameEnded(int status);
+// Tells the page the game has ended, with the exit status and, after the tab was closed or
+// reloaded during a game, where it was saved ("game saved as TARNOK3.DTA").
+void browserGameEnded(int status, const char* farewell);
 
 }  // namespace tarnok

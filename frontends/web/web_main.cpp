@@ -83,7 +83,7 @@ int main() {
     std::string error;
     if (!loadFont(font, error)) {
         std::fprintf(stderr, "tarnok: font: %s\n", error.c_str());
-        tarnok::browserGameEnded(1);
+        tarnok::browserGameEnded(1, "");
         return 1;
     }
     game = new WebGame(font);
@@ -92,8 +92,16 @@ int main() {
     tarnok::Session session(screen);
     session.savesFolder = kSavesPath;
     const tarnok::ProgramEnd end = tarnok::runProgram(session);
-    // The last page (a failure report, the winner screen) is shown, since no wait follows it.
-    game->backend.present(screen);
-    tarnok::browserGameEnded(end.status);
+    // The last page (a failure report, the winner screen) is shown, since no wait follows it;
+    // after a hang-up the page is going anyway.
+    if (!game->backend.hangUpRequested()) {
+        game->backend.present(screen);
+        game->backend.refresh();
+    }
+    // The page names the saved game as its links do, without the folder.
+    std::string farewell = end.farewell;
+    const std::string folder = std::string(kSavesPath) + "/";
+    if (const auto at = farewell.find(folder); at != std::string::npos) farewell.erase(at, folder.size());
+    tarnok::browserGameEnded(end.status, farewell.c_str());
     return end.status;
 }

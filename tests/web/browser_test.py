@@ -196,6 +196,39 @@ class BrowserTest(unittest.TestCase):
         self.assertTrue(self.page.wait_text("is free software"), self.page.screen())
         self.assertNotIn("TARNOK7.DTA", self.page.saved_games())
 
+    # Reloading or closing the tab during a game saves it as a hang-up does: under the lowest
+    # free number, stored before the page has gone, and the same board once loaded.
+    def test_leaving_the_tab_during_a_game_saves_it(self):
+        self.page.open()
+        self.assertTrue(reach_board(self.page, ["ANN", "BOB"]), self.page.screen())
+        self.assertTrue(self.page.wait_quiet())
+        before = self.board()
+        self.page.open()
+        self.assertTrue(self.page.wait_text("is free software"), self.page.screen())
+        self.assertEqual(["TARNOK1.DTA"], self.page.saved_games())
+        self.assertIn("game saved as TARNOK1.DTA", self.driver.find_element("id", "status").text)
+
+        first = self.driver.current_window_handle
+        self.driver.switch_to.new_window("tab")
+        second = Page(self.driver, self.url)
+        second.open()
+        self.assertTrue(reach_board(second, ["CY", "DI"]), second.screen())
+        self.driver.close()
+        self.driver.switch_to.window(first)
+        self.page.open()
+        self.assertTrue(self.page.wait_text("is free software"), self.page.screen())
+        self.assertEqual(["TARNOK1.DTA", "TARNOK2.DTA"], self.page.saved_games())
+
+        self.page.keys("x")
+        self.assertTrue(wait_until(lambda: "is free software" not in self.page.screen()))
+        self.assertTrue(self.open_menu(), self.page.screen())
+        self.page.keys("3")
+        self.assertTrue(self.page.wait_text("Enter game number (1 - 99):"), self.page.screen())
+        self.page.keys("1", page_driver.Keys.ENTER)
+        self.assertTrue(self.page.wait_text("GAME IS PLAYED TO"), self.page.screen())
+        self.assertTrue(self.page.wait_quiet())
+        self.assertEqual(before, self.board())
+
     # A saved game comes out through the download link with the bytes the game wrote, and
     # goes back in through the upload link; a file that is no saved game gets the game's
     # own report and stays out.
