@@ -44,13 +44,6 @@ void WebBackend::refresh() {
     shownValid_ = true;
 }
 
-WebBackend::Clock::time_point WebBackend::paceDeadline(std::chrono::microseconds length) {
-    const Clock::time_point now = Clock::now();
-    const bool chained = paceEnd_ != Clock::time_point{} && now - paceEnd_ <= pauseStep_;
-    paceEnd_ = (chained ? paceEnd_ : now) + length;
-    return paceEnd_;
-}
-
 void WebBackend::sleepUntil(Clock::time_point deadline, bool wakeOnKey) {
     for (;;) {
         if (hungUp_ || (wakeOnKey && !keys_.empty())) return;
@@ -72,14 +65,14 @@ void WebBackend::sleepUntil(Clock::time_point deadline, bool wakeOnKey) {
 
 std::string WebBackend::waitKey(std::chrono::microseconds timeout) {
     const bool limited = timeout.count() >= 0;
-    if (keys_.empty()) sleepUntil(limited ? paceDeadline(timeout) : Clock::time_point::max(), true);
+    if (keys_.empty()) sleepUntil(limited ? pace_.deadline(timeout, pauseStep_) : Clock::time_point::max(), true);
     if (keys_.empty() || hungUp_) return {};
-    paceEnd_ = {};  // the next timed wait counts from now
+    pace_.restart();  // the next timed wait counts from now
     return keys_.pop();
 }
 
 void WebBackend::pause(std::chrono::microseconds length) {
-    sleepUntil(paceDeadline(length), false);
+    sleepUntil(pace_.deadline(length, pauseStep_), false);
 }
 
 std::chrono::microseconds WebBackend::timeOfDay() {
@@ -106,11 +99,15 @@ void WebBackend::tone(int hz, int ticks) {
     const double seconds = ticks / 18.2;
     const double ms = browserTone(hz, seconds);
     if (ms < 0) {
-        sleepUntil(paceDeadline(std::chrono::microseconds(std::llround(seconds * 1e6))), false);
+        sleepUntil(pace_.deadline(std::chrono::microseconds(std::llround(seconds * 1e6)), pauseStep_),
+                   false);
         return;
     }
-    paceEnd_ = Clock::now() + std::chrono::microseconds(std::llround(ms * 1000.0));
-    sleepUntil(paceEnd_, false);
+    // The sound's own clock paces it: the wait ends where the page said, and a pause right
+    // after counts from there.
+    pace_.restart();
+    sleepUntil(pace_.deadline(std::chrono::microseconds(std::llround(ms * 1000.0)), pauseStep_),
+               false);
 }
 
 bool WebBackend::takeKey(const WebKeyEvent& event) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frontends/shared/real_clock.h"
 #include "frontends/web/web_keys.h"
 #include "render/pixel_renderer.h"
 #include "render/vga_font.h"
@@ -51,9 +52,6 @@ class WebBackend : public Backend {
   private:
     using Clock = std::chrono::steady_clock;
 
-    // The end of a timed wait of the given length, counted from the end of the one before
-    // when it follows within a pause step.
-    Clock::time_point paceDeadline(std::chrono::microseconds length);
     // Lets the browser run until the deadline or, with wakeOnKey, a key for the game; wakes
     // only to redraw at blink changes. A deadline nearer than the browser's timers can wait
     // is not slept for: the game runs on and a later wait sleeps for both.
@@ -65,7 +63,7 @@ class WebBackend : public Backend {
     bool shownValid_ = false;
     std::vector<std::uint8_t> image_;
     Clock::time_point epoch_ = Clock::now();  // blink phases count from here
-    Clock::time_point paceEnd_{};             // end of the last timed wait; {} after a key
+    WaitPace pace_;
     std::chrono::microseconds pauseStep_ = kPauseStep;
 
     TypeAhead keys_;
