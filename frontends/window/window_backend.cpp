@@ -48,6 +48,7 @@ bool WindowBackend::start(const WindowOptions& options, std::string& error) {
         error = "cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return false;
     }
+    watchX11Errors();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;

@@ -1,23 +1,32 @@
 #include "frontends/window/window_x11.h"
 
-#include <SDL.h>
 #include <X11/Xlib.h>
 
-#include <cstring>
+#include <atomic>
 
 namespace tarnok {
 
 namespace {
 
-int ignoreError(Display*, XErrorEvent*) {
-    return 0;
+// Xlib's handlers are the process's: so is what ours needs to know.
+XErrorHandler defaultHandler = nullptr;
+std::atomic<bool> closing{false};
+
+int onX11Error(Display* display, XErrorEvent* error) {
+    if (closing.load() || defaultHandler == nullptr) return 0;
+    return defaultHandler(display, error);
 }
 
 }  // namespace
 
+void watchX11Errors() {
+    closing = false;
+    XErrorHandler previous = XSetErrorHandler(onX11Error);
+    if (previous != onX11Error) defaultHandler = previous;
+}
+
 void ignoreX11ErrorsFromNowOn() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver != nullptr && std::strcmp(driver, "x11") == 0) XSetErrorHandler(ignoreError);
+    closing = true;
 }
 
 }  // namespace tarnok
