@@ -1,6 +1,7 @@
 #include "setup/saved_game.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -317,7 +318,7 @@ TEST_F(SavedGameTest, BadFilesAreReportedAndKept) {
     const std::string fixture = fixtureBytes();
     struct Case {
         const char* what;
-        std::string bytes;
+        std::string bytes;  // of a plain file; "" for the odd kinds made below
         std::string report;
         std::string reason;
     };
@@ -331,14 +332,22 @@ TEST_F(SavedGameTest, BadFilesAreReportedAndKept) {
         {"text after the last line", fixture.substr(0, fixture.size() - 1) + "more",
          "Error  13  in line  21 ", "TARNOK5.DTA: line 11: not a saved game this program can read"},
         {"a directory", "", "Error  75  in line  20 ", "TARNOK5.DTA: is a directory"},
+        {"a named pipe", "", "Error  75  in line  20 ", "TARNOK5.DTA: not a regular file"},
+        {"a link to a directory", "", "Error  75  in line  20 ", "TARNOK5.DTA: is a directory"},
+        {"a link to nothing", "", "Error  53  in line  20 ",
+         "TARNOK5.DTA: no such file or directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const bool directoryCase = std::string(c.what) == "a directory";
-        if (directoryCase)
-            fs::create_directory("TARNOK5.DTA");
-        else
-            writeBytes("TARNOK5.DTA", c.bytes);
+        const std::string what = c.what;
+        if (what == "a directory") fs::create_directory("TARNOK5.DTA");
+        if (what == "a named pipe") {
+            ASSERT_EQ(0, mkfifo("TARNOK5.DTA", 0600));
+        }
+        if (what == "a link to a directory") fs::create_directory_symlink("/", "TARNOK5.DTA");
+        if (what == "a link to nothing") fs::create_symlink("nowhere", "TARNOK5.DTA");
+        if (!c.bytes.empty()) writeBytes("TARNOK5.DTA", c.bytes);
+        const fs::file_status kind = fs::symlink_status("TARNOK5.DTA");
         Console p;
         midTurnOfThree(p.session.game);
         const GameState before = p.session.game;
@@ -350,8 +359,10 @@ TEST_F(SavedGameTest, BadFilesAreReportedAndKept) {
         EXPECT_EQ(c.reason, p.rowText(2, 1, static_cast<int>(c.reason.size())));
         EXPECT_EQ("Press any key to continue...", p.rowText(25, 27, 54));
         EXPECT_EQ(1, p.backend.beeps());
+        // Kept as it was, under its own name, and nothing else left.
         EXPECT_EQ(std::vector<std::string>{"TARNOK5.DTA"}, testing::directoryEntries());
-        if (!directoryCase) {
+        EXPECT_EQ(kind.type(), fs::symlink_status("TARNOK5.DTA").type());
+        if (!c.bytes.empty()) {
             EXPECT_EQ(c.bytes, testing::fileBytes("TARNOK5.DTA"));
         }
         expectSameGame(before, p.session.game);
