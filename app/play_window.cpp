@@ -37,9 +37,10 @@ int playInWindow(const ProgramOptions& options) {
     session.savesFolder = options.savesFolder;
     session.skipIntro = options.skipIntro;
     const ProgramEnd end = runProgram(session);
-    // The winner screen and a failure report stay until the player closes the window or
-    // presses a key, as they stay readable in the terminal after the game.
-    if (end.screen == ScreenAtExit::Keep && !window->hangUpRequested()) {
+    // A failure report stays on the screen when the game ends, as it stays readable in the
+    // terminal afterwards: the window keeps it until the player presses a key or closes it.
+    // The winner screen is left with Esc, so the player has seen it: the window just closes.
+    if (end.screen == ScreenAtExit::Keep && end.status != 0 && !window->hangUpRequested()) {
         window->present(screen);
         window->waitKey(kNoTimeLimit);
     }
