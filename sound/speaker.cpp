@@ -14,6 +14,8 @@
 #include <mutex>
 #include <thread>
 
+#include "sound/sdl_share.h"
+
 namespace tarnok {
 
 namespace {
@@ -141,7 +143,7 @@ SDL_AudioDeviceID openDevice(Speaker::State& st) {
     SDL_LogSetOutputFunction(dropLogMessage, nullptr);
     QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        SDL_Quit();
+        releaseSdlSubsystem(SDL_INIT_AUDIO);
         return 0;
     }
     SDL_AudioSpec want{};
@@ -156,7 +158,7 @@ SDL_AudioDeviceID openDevice(Speaker::State& st) {
     // renders mono 16-bit at kRate.
     const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (id == 0) {
-        SDL_Quit();
+        releaseSdlSubsystem(SDL_INIT_AUDIO);
         return 0;
     }
     SDL_PauseAudioDevice(id, 0);
@@ -164,12 +166,12 @@ SDL_AudioDeviceID openDevice(Speaker::State& st) {
 }
 
 // The audio subsystem goes with the device: some drivers keep a thread of their own polling
-// for new hardware while it is up.
+// for new hardware while it is up. Only audio: the window's video may be running beside it.
 void closeDevice(SDL_AudioDeviceID id) {
     SDL_PauseAudioDevice(id, 1);
     QuietStderr quiet;
     SDL_CloseAudioDevice(id);
-    SDL_Quit();
+    releaseSdlSubsystem(SDL_INIT_AUDIO);
 }
 
 bool soundQueued(Speaker::State& st) {

@@ -8,6 +8,7 @@
 #include "frontends/window/window_signals.h"
 #include "frontends/window/window_x11.h"
 #include "render/font_file.h"
+#include "sound/sdl_share.h"
 #include "sound/speaker.h"
 
 namespace tarnok {
@@ -85,7 +86,7 @@ void WindowBackend::shutdown() {
         SDL_DestroyWindow(window_);
     }
     window_ = nullptr;
-    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (videoStarted_) releaseSdlSubsystem(SDL_INIT_VIDEO);
     videoStarted_ = false;
     if (handleSignals_) releaseWindowStopSignals();
     handleSignals_ = false;
