@@ -150,13 +150,9 @@ int TerminalBackend::shutdown(bool keepScreen) {
         std::fwrite(back.data(), 1, back.size(), output_);
         std::fflush(output_);
     }
-    // Leaving the alternate screen takes the page with it, so its text is printed again on
-    // the terminal's normal screen.
-    if (keepScreen && alternateScreen_) {
-        const std::string text = pageAsText(wanted_.page);
-        std::fwrite(text.data(), 1, text.size(), output_);
-        std::fflush(output_);
-    }
+    // Leaving the alternate screen takes the page with it, so it is drawn again on the
+    // terminal's normal screen.
+    if (keepScreen && alternateScreen_) redrawAfterEnd();
     delscreen(curses_);
     curses_ = nullptr;
     if (!handleSignals_) return 0;

@@ -119,6 +119,8 @@ class TerminalBackend : public Backend {
     // After a frame was written: output that backs up hands the blinking to the terminal.
     void noteOutputPace(std::chrono::steady_clock::duration writeTook);
     std::string pageAsText(const Page& page) const;
+    // The last page on the normal screen once the program has given the terminal back.
+    void redrawAfterEnd();
 
     struct screen* curses_ = nullptr;
     std::FILE* output_ = nullptr;

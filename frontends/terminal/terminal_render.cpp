@@ -171,6 +171,29 @@ void TerminalBackend::drawResizeRequest() {
     shownValid_ = false;
 }
 
+// Where and as it was shown, in its colours, blinking text steady: the shell's lines are
+// first scrolled up out of sight (into the terminal's history), and the cursor is left at the
+// start of the line below the page for the shell, or of the page's last line when the
+// terminal has none below it, so that nothing scrolls the page away. A terminal too small to
+// have shown the page gets its text.
+void TerminalBackend::redrawAfterEnd() {
+    if (tooSmall_) {
+        const std::string text = pageAsText(wanted_.page);
+        std::fwrite(text.data(), 1, text.size(), output_);
+        std::fflush(output_);
+        return;
+    }
+    writer_.moveTo(terminalRows_ - 1, 0);
+    writer_.put(std::string(terminalRows_, '\n'));
+    writer_.restart();  // where the cursor is now, it no longer knows
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c)
+            drawCell(r, c, visibleForm(wanted_.page[r][c], true, terminalBlink_, glyphs_));
+    writer_.moveTo(std::min(terminalRows_ - 1, originRow_ + kRows), 0);
+    writer_.reset();
+    writer_.flush(outputFd_);
+}
+
 // The page as lines of text in the locale's characters, without trailing blanks or blank
 // rows at the end, for what stays on the terminal after the program.
 std::string TerminalBackend::pageAsText(const Page& page) const {

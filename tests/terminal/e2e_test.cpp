@@ -206,16 +206,34 @@ TEST_F(EndToEnd, CtrlZAndFgSuspendAndRepaint) {
 }
 
 // An ending that keeps its screen leaves the text readable in the terminal afterwards.
+// The page stays where it was, in its colours, on a terminal of exactly its size and on a
+// larger one, with the shell's earlier lines out of the way.
 TEST_F(EndToEnd, KeptScreenStaysVisibleAfterTheEnd) {
-    start(probe("keep"));
-    ASSERT_TRUE(pane->waitForText("THE WINNER IS ANN")) << pane->last().dump();
-    pane->type("x");
-    EXPECT_EQ("0\n", file("status"));
-    expectTerminalRestored();
-    const PaneCapture after = pane->capture();
-    EXPECT_TRUE(after.contains("THE WINNER IS ANN")) << after.dump();
-    EXPECT_TRUE(after.contains("\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550\u2550"))
-        << after.dump();
+    for (const auto& [width, height] : {std::pair{80, 25}, std::pair{90, 30}}) {
+        SCOPED_TRACE(height);
+        TmuxPane::Options options;
+        options.width = width;
+        options.height = height;
+        start("echo EARLIER LINE; " + probe("keep"), options);
+        ASSERT_TRUE(pane->waitForText("THE WINNER IS ANN")) << pane->last().dump();
+        ASSERT_TRUE(pane->waitForQuiet(std::chrono::milliseconds(300)));
+        const PaneCapture before = pane->last();
+        const auto [row, column] = before.find("THE WINNER IS ANN");
+        pane->type("x");
+        EXPECT_EQ("0\n", file("status"));
+        expectTerminalRestored();
+        const PaneCapture after = pane->capture();
+        EXPECT_EQ(std::pair(row, column), after.find("THE WINNER IS ANN")) << after.dump();
+        for (int c = column; c < column + 17; ++c) {
+            EXPECT_EQ(before.at(row, c).glyph, after.at(row, c).glyph) << c;
+            EXPECT_EQ(before.at(row, c).fg, after.at(row, c).fg) << c;
+            EXPECT_EQ(before.at(row, c).bold, after.at(row, c).bold) << c;
+            EXPECT_EQ(before.at(row + 1, c).glyph, after.at(row + 1, c).glyph) << c;
+            EXPECT_EQ(before.at(row + 1, c).fg, after.at(row + 1, c).fg) << c;
+        }
+        EXPECT_EQ("\u2550", after.at(row + 1, column).glyph) << after.dump();
+        EXPECT_FALSE(after.contains("EARLIER LINE")) << after.dump();
+    }
 }
 
 TEST_F(EndToEnd, CrashGivesTheTerminalBack) {
