@@ -20,7 +20,7 @@ struct KeysEndToEnd : ::testing::Test {
     TempDirectory directory;
     std::unique_ptr<TmuxPane> pane;
 
-    void SetUp() override {
+    void start() {
         TmuxPane::Options options;
         options.directory = directory.path();
         pane = std::make_unique<TmuxPane>(recordedRun(shellQuote(TARNOK_BINARY)), options);
@@ -45,6 +45,7 @@ struct KeysEndToEnd : ::testing::Test {
 // The player count, the winning score and the dice to set aside, all typed on the keypad;
 // Alt-C in a name is one key the field refuses, not Esc and a letter.
 TEST_F(KeysEndToEnd, TheKeypadTypesDigitsAtTheSetupAndTurnPrompts) {
+    start();
     ASSERT_TRUE(reachPlayerCount(*pane)) << pane->last().dump();
     ASSERT_TRUE(answer("How many players?", {"KP2", "KPEnter"})) << pane->last().dump();
     ASSERT_TRUE(answer("Name of player # 1", {"A", "N", "M-c", "N", "Enter"}))
@@ -75,6 +76,7 @@ TEST_F(KeysEndToEnd, TheKeypadTypesDigitsAtTheSetupAndTurnPrompts) {
 // The totals screen turns Num Lock off: keypad 2 and 8 scroll a list of 13 seats as Down and
 // Up do, and keypad Enter leaves it.
 TEST_F(KeysEndToEnd, KeypadTwoAndEightScrollTheTotalsWithoutNumLock) {
+    start();
     ASSERT_TRUE(reachPlayerCount(*pane)) << pane->last().dump();
     ASSERT_TRUE(answer("How many players?", {"KP1", "KP3", "KPEnter"})) << pane->last().dump();
     for (int seat = 1; seat <= 13; ++seat)
@@ -102,6 +104,7 @@ TEST_F(KeysEndToEnd, KeypadTwoAndEightScrollTheTotalsWithoutNumLock) {
 // Keys typed blind while the terminal is too small are dropped: Space, Esc, 1 would otherwise
 // open the menu and quit. The game goes on once the terminal is big enough again.
 TEST_F(KeysEndToEnd, KeysDoNothingWhileTheTerminalIsTooSmall) {
+    start();
     ASSERT_TRUE(reachBoard(*pane)) << pane->last().dump();
     pane->resize(70, 20);
     ASSERT_TRUE(pane->waitForText("Please enlarge the terminal", kStep)) << pane->last().dump();
