@@ -64,16 +64,24 @@ bool reachBoard(TmuxPane& pane, int originRow, int originColumn) {
 }
 
 bool rollUntilItStands(TmuxPane& pane, int originRow, int originColumn) {
-    // Roll, and let the dice settle. A roll that scores nothing flashes its banner, passes
-    // the turn and clears the dice away; then the next player rolls. Another R while a
-    // scoring roll stands would be refused with a beep, so it is only pressed once the dice
-    // have gone.
+    // Roll, and let the dice settle. A roll that scores nothing shows its banner (silent
+    // for its tones first, so the screen may look settled), flashes it, passes the turn and
+    // clears the dice away; a straight shows its message through a long run of tones. A roll
+    // stands only with the message line blank. A key while a message shows would cut it
+    // short, so R is pressed only once the line is blank again; another R while a scoring
+    // roll stands would be refused with a beep.
     const auto rolled = [&](const PaneCapture& c) { return showsRoll(c, originRow, originColumn); };
-    for (int attempt = 0; attempt < 5; ++attempt) {
+    const auto noMessage = [&](const PaneCapture& c) {
+        for (int column = 46; column <= 77; ++column)
+            if (c.at(originRow + 16, originColumn + column - 1).glyph != " ") return false;
+        return true;
+    };
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        if (!pane.waitUntil(noMessage, kStepTimeout)) return false;
         pane.type("r");
         if (!pane.waitUntil(rolled)) return false;
         if (!pane.waitForQuiet(std::chrono::milliseconds(500))) return false;
-        if (rolled(pane.last())) return true;
+        if (rolled(pane.last()) && noMessage(pane.last())) return true;
     }
     return false;
 }
