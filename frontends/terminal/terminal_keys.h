@@ -41,6 +41,7 @@ class KeyDecoder {
     bool next(TerminalKey& key, bool cutOff = false);
     // Bytes of a key press not yet whole are held.
     bool holding() const { return !pending_.empty(); }
+    std::size_t held() const { return pending_.size(); }
     void clear() { pending_.clear(); }
 
   private:

@@ -19,6 +19,7 @@ struct Sequence {
     bool intermediate = false;   // a byte 0x20-0x2F before the final
     std::array<int, 4> params{kMissing, kMissing, kMissing, kMissing};
     std::size_t count = 0;  // parameters given
+    bool tooMany = false;
     char final = 0;
 };
 
@@ -246,12 +247,23 @@ SequenceScan scanControlSequence(std::string_view bytes, std::size_t start, bool
         }
         const bool rxvtModifier = s.introducer == '[' && c == '$' && inNumber;
         if (c >= '0' && c <= '9' && !s.intermediate) {
-            if (!inNumber && s.count < s.params.size()) s.params[s.count++] = 0;
+            if (!inNumber) {
+                // A parameter beyond the ones any key has makes the sequence no key.
+                if (s.count < s.params.size())
+                    s.params[s.count++] = 0;
+                else
+                    s.tooMany = true;
+            }
             inNumber = true;
             int& p = s.params[s.count - 1];
-            if (p < 100000) p = p * 10 + (c - '0');
+            if (!s.tooMany && p < 100000) p = p * 10 + (c - '0');
         } else if (c == ';' || c == ':') {
-            if (!inNumber && s.count < s.params.size()) s.params[s.count++] = kMissing;
+            if (!inNumber) {
+                if (s.count < s.params.size())
+                    s.params[s.count++] = kMissing;
+                else
+                    s.tooMany = true;
+            }
             inNumber = false;
         } else if (c >= 0x3C && c <= 0x3F) {
             s.privateMarker = true;
@@ -260,7 +272,9 @@ SequenceScan scanControlSequence(std::string_view bytes, std::size_t start, bool
         } else {
             s.final = static_cast<char>(c);
             end = i + 1;
-            key = s.introducer == '[' ? csiKey(s, dialect) : ss3Key(s, dialect);
+            key = s.tooMany                ? named(PcKey::Unknown)
+                  : s.introducer == '[' ? csiKey(s, dialect)
+                                        : ss3Key(s, dialect);
             return SequenceScan::Key;
         }
     }

@@ -129,6 +129,8 @@ TEST(TerminalKeys, RawInputBecomesKeyTexts) {
         {"an unknown sequence then a digit", "\x1b[99x1", on, {kKeyUnknown, "1"}},
         {"mouse and focus reports", "\x1b[<0;10;5M\x1b[I", on, {kKeyUnknown, kKeyUnknown}},
         {"a sequence broken off by a new one", "\x1b[1;\x1b[A", on, {kKeyUnknown, kKeyUp}},
+        {"more parameters than any key has", "\x1b[1;;;;;;;;1111;;;;11111111111^", on,
+         {kKeyUnknown}},
         // Cut off: after the Esc delay, what has come counts as it stands.
         {"Esc [ cut off is Alt-[", "\x1b[", on, {ext(26)}},
         {"Esc O cut off is Alt-O", "\x1bO", on, {ext(24)}},
