@@ -18,11 +18,12 @@ constexpr std::chrono::microseconds kNoTimeLimit{-1};
 // to keep the screen alive, and an idle game costs no processor time. The text screen calls
 // present() before every wait (waitKey, pause, beep, tone).
 //
-// Timed waits keep their proportions: a timed waitKey, pause or tone that starts within one
-// pause step (TextScreen::pauseStep of the screen last presented) of the end of the one
-// before counts its length from that end, not from now, so that the time spent drawing
-// between them does not add up. A program that fell further behind starts afresh from now,
-// and so does the first wait after a key.
+// Timed waits keep their proportions: a timed waitKey, pause or tone that starts soon after
+// the end of the one before counts its length from that end, not from now, so that the time
+// spent drawing between them, and a wake-up that came late, do not add up. "Soon" is a few
+// milliseconds (the terminal allows 10 ms, or one pause step, TextScreen::pauseStep of the
+// screen last presented, if that is longer); a program that fell further behind starts
+// afresh from now, and so does the first wait after a key.
 class Backend {
   public:
     virtual ~Backend() = default;

@@ -7,10 +7,22 @@
 
 namespace tarnok {
 
+namespace {
+
+// How far a run of waits may fall behind and still keep its running deadline, the next waits
+// making up for it. A busy machine wakes the program a millisecond or more late now and then;
+// counting afresh from such a wake-up would lose that time for good, and a title of a
+// thousand one-step pauses would run several per cent slow. Beyond this (a suspended
+// program, a slow terminal) the run starts afresh rather than rushing to catch up.
+constexpr std::chrono::milliseconds kCatchUpLimit{10};
+
+}  // namespace
+
 WaitPace::Clock::time_point WaitPace::deadline(std::chrono::microseconds length,
                                                std::chrono::microseconds step) {
     const Clock::time_point now = Clock::now();
-    const bool chained = end_ != Clock::time_point{} && now - end_ <= step;
+    const auto catchUp = std::max<Clock::duration>(step, kCatchUpLimit);
+    const bool chained = end_ != Clock::time_point{} && now - end_ <= catchUp;
     end_ = (chained ? end_ : now) + length;
     return end_;
 }

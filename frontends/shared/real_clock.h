@@ -6,9 +6,10 @@ namespace tarnok {
 
 // What every frontend on a real clock does alike: the pace of timed waits and the time of day.
 
-// Timed waits that keep their proportions: a wait that starts within one pause step of the
-// end of the one before counts from that end, so the time spent drawing between waits does
-// not add up; a program that fell further behind, or that read a key, starts afresh.
+// Timed waits that keep their proportions: a wait that starts within 10 ms (or one pause
+// step, if longer) of the end of the one before counts from that end, so the time spent
+// drawing between waits, and a wake-up that came late, do not add up; a program that fell
+// further behind, or that read a key, starts afresh.
 class WaitPace {
   public:
     using Clock = std::chrono::steady_clock;
