@@ -33,18 +33,18 @@ TEST(TerminalWait, AKeyWaitWakesOnlyForTheBlink) {
     ASSERT_TRUE(terminal.ok()) << terminal.error();
     TextScreen& s = terminal.screen();
     print(s, "STEADY");
+    const auto start = Clock::now();
+    int seconds = 0;
     for (const bool blinking : {false, true}) {
         if (blinking) {
             setForeground(s, 31);
             print(s, "BLINKING");
         }
         const long before = wakeUps();
-        const auto start = Clock::now();
         EXPECT_EQ("", waitKeyFor(s, std::chrono::seconds(1)));
-        const auto waited = Clock::now() - start;
         const long woke = wakeUps() - before;
         // The second wait follows the first at once, so it counts from the first one's end.
-        EXPECT_GE(waited, std::chrono::seconds(1) - kPauseStep);
+        EXPECT_GE(Clock::now() - start, std::chrono::seconds(++seconds));
         EXPECT_LE(woke, blinking ? 25 : 5) << (blinking ? "blinking" : "steady");
     }
 }

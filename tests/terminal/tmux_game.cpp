@@ -7,6 +7,10 @@ namespace tarnok::testing {
 namespace {
 
 constexpr auto kStepTimeout = std::chrono::seconds(15);
+// How long the screen must stand still before a roll counts as settled. A roll that scores
+// nothing shows its banner and sounds 0.71 s of tones before the banner flashes; a shorter
+// quiet takes that for the end, and the next key then only cuts the flashing short.
+constexpr auto kAfterRoll = std::chrono::milliseconds(1200);
 
 // Types text and Enter once the prompt is on the screen.
 bool answer(TmuxPane& pane, const std::string& prompt, const std::string& text) {
@@ -109,8 +113,7 @@ bool breakTheMark(TmuxPane& pane) {
         const std::string label = turnLabel();
         if (label.find("'S TURN") == std::string::npos) return false;
         pane.type("r");
-        if (!pane.waitForQuiet(std::chrono::milliseconds(600), std::chrono::seconds(20)))
-            return false;
+        if (!pane.waitForQuiet(kAfterRoll, std::chrono::seconds(20))) return false;
         if (turnLabel() != label) continue;  // nothing scored: the other player's turn
         // Each digit sets aside its face when that scores and beeps otherwise.
         for (const char* face : {"1", "5", "2", "3", "4", "6"})
