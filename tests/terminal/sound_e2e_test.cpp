@@ -3,6 +3,7 @@
 // and Ctrl-C still ends the game.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <thread>
@@ -37,8 +38,12 @@ struct SoundEndToEnd : ::testing::Test {
             ++lines;
         return lines;
     }
-    int bellsAfterQuiet(int expected) const {
-        for (int wait = 0; wait < 20 && bellsRung() < expected; ++wait)
+    // Waits up to `patience` for the count to reach `expected`. Under load tmux's hook can
+    // lag well behind the bell, so a bell that should come gets a long patience; a bell
+    // that should not come gets a short one, since its wait always runs out.
+    int bellsAfterQuiet(int expected, std::chrono::milliseconds patience) const {
+        const auto giveUp = std::chrono::steady_clock::now() + patience;
+        while (bellsRung() < expected && std::chrono::steady_clock::now() < giveUp)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         return bellsRung();
     }
@@ -59,7 +64,8 @@ struct SoundEndToEnd : ::testing::Test {
         int bells;
         int beeps;
     };
-    Rung refusedKeyRings(const std::string& environment, const std::string& arguments) {
+    Rung refusedKeyRings(const std::string& environment, const std::string& arguments,
+                         bool bellExpected) {
         for (const char* name : {"status", "bells", "audio.raw"})
             std::remove(directory.file(name).c_str());
         start(environment, arguments);
@@ -67,10 +73,11 @@ struct SoundEndToEnd : ::testing::Test {
             ADD_FAILURE() << pane->last().dump();
             return {-1, -1};
         }
-        const int before = bellsAfterQuiet(0);
+        const int before = bellsRung();
         pane->type("r");  // refused: no die set aside yet
         pane->waitForQuiet(std::chrono::milliseconds(500));
-        const int bells = bellsAfterQuiet(before + 1) - before;
+        const auto patience = std::chrono::milliseconds(bellExpected ? 15000 : 2000);
+        const int bells = bellsAfterQuiet(before + 1, patience) - before;
         endFromBoard(*pane);
         EXPECT_EQ("0\n", waitForFile(directory.file("status")));
         pane.reset();
@@ -99,7 +106,7 @@ TEST_F(SoundEndToEnd, RefusedKeyBeepsThroughTheSoundDevice) {
 TEST_F(SoundEndToEnd, OverSshBeepsRingTheTerminalBell) {
     for (const char* ssh : {"SSH_CONNECTION='192.0.2.7 51000 192.0.2.1 22' ", "SSH_TTY=/dev/pts/9 "}) {
         SCOPED_TRACE(ssh);
-        const Rung rung = refusedKeyRings(ssh, "");
+        const Rung rung = refusedKeyRings(ssh, "", true);
         EXPECT_EQ(1, rung.bells);
         EXPECT_EQ(0, rung.beeps);
     }
@@ -118,7 +125,7 @@ TEST_F(SoundEndToEnd, BellAndNoSoundDoWhatTheySay) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.environment) + "tarnok" + c.arguments);
-        const Rung rung = refusedKeyRings(c.environment, c.arguments);
+        const Rung rung = refusedKeyRings(c.environment, c.arguments, c.bells > 0);
         EXPECT_EQ(c.bells, rung.bells);
         EXPECT_EQ(0, rung.beeps);
     }
