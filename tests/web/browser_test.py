@@ -47,6 +47,11 @@ class BrowserTest(unittest.TestCase):
             text = text.replace(block, "\u2588")
         return text
 
+    def draws_during(self, seconds):
+        before = self.page.js("return tarnok.draws")
+        time.sleep(seconds)
+        return self.page.js("return tarnok.draws") - before
+
     def open_menu(self):
         for _ in range(3):  # a pause that a key cuts short may swallow one Esc
             self.page.keys(page_driver.Keys.ESCAPE)
@@ -90,6 +95,24 @@ class BrowserTest(unittest.TestCase):
                                  ".map(function (e) { return e.name; })")
         self.assertEqual([], [name for name in resources if not name.startswith(self.url)])
 
+        # The browser's own action is prevented for the game's keys only; the recorder, which
+        # hears each key after the page, prevents the rest itself so that Ctrl+R stays here.
+        self.page.js("window.heard = []; document.addEventListener('keydown', function (e) {"
+                     " heard.push([e.key, e.defaultPrevented]); e.preventDefault(); });")
+        Keys = page_driver.Keys
+        self.page.keys(Keys.F5, Keys.CONTROL + "r", Keys.BACKSPACE)
+        self.assertEqual([["F5", True], ["Control", False], ["r", False], ["Backspace", True]],
+                         self.page.js("return heard"))
+        self.assertTrue(self.page.wait_text("to begin"), self.page.screen())  # F5 left the notice
+        self.page.open()
+        self.assertTrue(self.page.wait_text("Press any key to continue."), self.page.screen())
+
+        # The keyboard alone reaches the links: Shift+Tab leaves the screen for them.
+        self.assertEqual("screen", self.page.js("return document.activeElement.id"))
+        self.page.keys(page_driver.Keys.SHIFT + page_driver.Keys.TAB)
+        self.assertEqual("upload", self.page.js("return document.activeElement.id"))
+        self.driver.find_element("id", "screen").click()
+
         self.page.keys("x")
         self.assertTrue(self.page.wait_text("to begin"), self.page.screen())
 
@@ -98,10 +121,15 @@ class BrowserTest(unittest.TestCase):
         self.page.open()
         self.assertTrue(reach_board(self.page, ["ANN", "BOB", "CY"]), self.page.screen())
         self.assertIn("ANN'S TURN", self.page.screen())
+        # Drawn only when something changed: nothing at the prompt, the blinking pointer of
+        # the totals at its pace (about 3.8 changes a second).
+        self.assertTrue(self.page.wait_quiet())
+        self.assertEqual(0, self.draws_during(1.5))
         self.page.keys("t")
         self.assertTrue(wait_until(lambda: all(name in self.page.screen()
                                                for name in ("ANN", "BOB", "CY"))),
                         self.page.screen())
+        self.assertTrue(4 <= self.draws_during(1.5) <= 8)
         self.page.keys(page_driver.Keys.ENTER)
         self.assertTrue(self.page.wait_text("ANN'S TURN"), self.page.screen())
 
