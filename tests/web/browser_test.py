@@ -24,6 +24,7 @@ def read_file(path):
 
 
 class BrowserTest(unittest.TestCase):
+    maxDiff = None
     @classmethod
     def setUpClass(cls):
         cls.server = page_driver.serve(PAGE_FOLDER)
@@ -189,15 +190,14 @@ class BrowserTest(unittest.TestCase):
     # A game saved at a turn prompt, the page reloaded and the game loaded at the title: the
     # same board, and the file gone from the browser's storage once loaded.
     def test_save_reload_and_load_give_the_same_board(self):
-        self.page.open()
+        # The pinned world: the first roll is a straight, its dice set aside with 1500 points.
+        self.page.open([FIXED_WORLD])
         self.assertTrue(reach_board(self.page, ["ANN", "BOB"]), self.page.screen())
         self.page.keys("r")
+        self.assertTrue(wait_until(lambda: "THIS TURN: 1500" in self.page.screen() and
+                                   "STRAIGHT" not in self.page.screen(), 15), self.page.screen())
         self.assertTrue(self.page.wait_quiet(0.7), self.page.screen())
-        for face in ("NUMPAD1", "NUMPAD5"):
-            self.page.keys(getattr(page_driver.Keys, face))
-            self.page.wait_quiet(0.3)
         before = self.board()
-        self.assertIn("THIS TURN:", before)
 
         self.assertTrue(self.open_menu(), self.page.screen())
         self.page.keys("2")
