@@ -270,8 +270,8 @@ void TerminalBackend::pause(std::chrono::microseconds length) {
     waitOnClock(pace_.deadline(length, pauseStep_));
 }
 
-// Sleeps until the deadline on the monotonic clock, waking for blink changes and signals;
-// keys typed meanwhile stay queued for the next wait.
+// Sleeps until the deadline on the monotonic clock, waking for blink changes, signals and
+// keys; keys typed meanwhile wait in the type-ahead for the next key wait.
 void TerminalBackend::waitOnClock(Clock::time_point deadline) {
     for (;;) {
         keepAlive();
@@ -279,7 +279,10 @@ void TerminalBackend::waitOnClock(Clock::time_point deadline) {
         if (Clock::now() >= deadline) return;
         auto wake = deadline;
         wake = std::min(wake, nextBlinkChange());
-        sleepUntil(wake, false);
+        // Keys typed meanwhile are read as they come, so that each is known by the moment
+        // it came (an Esc and a key apart are not Alt) and the type-ahead fills as a PC's did.
+        const bool watchInput = !keyboardGone_;
+        if (sleepUntil(wake, watchInput) & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) readInput();
     }
 }
 

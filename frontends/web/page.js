@@ -260,14 +260,25 @@ var tarnokWeb = (function () {
 
   // --- Keys. ---
 
+  function newString(text) {
+    var size = lengthBytesUTF8(text) + 1;
+    var pointer = Module._malloc(size);
+    stringToUTF8(text, pointer, size);
+    return pointer;
+  }
+
   function onKey(event) {
     allowSound();
     if (!Module.calledRun || hook.ended !== null) return;
     var modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) |
                     (event.altKey ? 4 : 0) | (event.metaKey ? 8 : 0);
-    var taken = Module.ccall('tarnok_key', 'number', ['string', 'string', 'number'],
-                             [event.code, event.key, modifiers]);
-    if (taken) {
+    // Called directly: ccall takes any call made while the game sleeps for one that went to
+    // sleep itself, and answers with a promise.
+    var code = newString(event.code), key = newString(event.key);
+    var taken = Module._tarnok_key(code, key, modifiers);
+    Module._free(code);
+    Module._free(key);
+    if (taken === 1) {
       event.preventDefault();
       wake(true);
     }

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frontends/terminal/terminal_keys.h"
@@ -225,6 +226,16 @@ TEST(TerminalKeys, EscThenAKeyIsAltOnlyWithinTheEscDelay) {
     ASSERT_TRUE(terminal.type("q"));
     keys = terminal.keys();
     EXPECT_EQ(shown({kKeyEsc, "q"}), shown(keys));
+
+    // The same while the game pauses and reads no keys: each is known by when it came.
+    ASSERT_TRUE(terminal.type("\x1b"));
+    std::thread typist([&] {
+        usleep(100000);
+        terminal.type("q");
+    });
+    terminal.backend()->pause(std::chrono::milliseconds(300));
+    typist.join();
+    EXPECT_EQ(shown({kKeyEsc, "q"}), shown(terminal.keys()));
 }
 
 // The PC's keyboard buffer held 15 keys and lost what was typed beyond them, so a burst of

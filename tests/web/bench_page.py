@@ -43,21 +43,45 @@ def variants():
         for name, arguments in (
                 ("-Os", ["-DCMAKE_BUILD_TYPE=MinSizeRel"]),
                 ("-Oz", ["-DCMAKE_BUILD_TYPE=MinSizeRel", "-DCMAKE_CXX_FLAGS_MINSIZEREL=-Oz"]),
+                # Only the game's own functions instrumented, not the library's ones that
+                # reach a function through a pointer: what an ASYNCIFY_ONLY list could save.
+                ("-O3, ASYNCIFY on tarnok:: only", [
+                    "-DTARNOK_WEB_LINK_OPTIONS=-sASYNCIFY_IGNORE_INDIRECT=1;"
+                    "-sASYNCIFY_ADD=['tarnok::*','main']"]),
                 ("-O3 without ASYNCIFY (cannot run)", ["-DTARNOK_WEB_LINK_OPTIONS=-sASYNCIFY=0"]),
                 ("-Os without ASYNCIFY (cannot run)", ["-DCMAKE_BUILD_TYPE=MinSizeRel",
                                                        "-DTARNOK_WEB_LINK_OPTIONS=-sASYNCIFY=0"])):
-            folder = os.path.join(scratch, name.split()[0].strip("-") + str(len(arguments)))
+            folder = os.path.join(scratch, "variant%d" % len(os.listdir(scratch)))
             build_variant(folder, *arguments)
             print_sizes(name, folder)
 
 
-def renderer_threads():
-    """Time on a processor, in nanoseconds (schedstat, finer than the clock ticks of
-    /proc/PID/stat), of every thread of every Chromium renderer process, by thread."""
-    threads = {}
+def descendants(root):
+    """Process ids under root (itself included), from the parents /proc gives."""
+    children = {}
     for pid in os.listdir("/proc"):
         if not pid.isdigit():
             continue
+        try:
+            with open("/proc/%s/stat" % pid) as f:
+                parent = f.read().rsplit(")", 1)[1].split()[1]
+        except OSError:
+            continue
+        children.setdefault(parent, []).append(pid)
+    found, todo = [], [str(root)]
+    while todo:
+        pid = todo.pop()
+        found.append(pid)
+        todo.extend(children.get(pid, []))
+    return found
+
+
+def renderer_threads(root):
+    """Time on a processor, in nanoseconds (schedstat, finer than the clock ticks of
+    /proc/PID/stat), of every thread of every renderer process of this browser (under
+    root: other browsers on the machine are not counted), by thread."""
+    threads = {}
+    for pid in descendants(root):
         try:
             with open("/proc/%s/cmdline" % pid, "rb") as f:
                 if b"--type=renderer" not in f.read():
@@ -70,12 +94,12 @@ def renderer_threads():
     return threads
 
 
-def renderer_cpu(seconds):
-    """Percent of one core the renderers use over the given time (threads that lived
-    throughout)."""
-    before, start = renderer_threads(), time.monotonic()
+def renderer_cpu(root, seconds):
+    """Percent of one core the browser's renderers use over the given time (threads that
+    lived throughout)."""
+    before, start = renderer_threads(root), time.monotonic()
     time.sleep(seconds)
-    after, elapsed = renderer_threads(), time.monotonic() - start
+    after, elapsed = renderer_threads(root), time.monotonic() - start
     used = sum(after[t] - before[t] for t in after if t in before) / 1e9
     return 100.0 * used / elapsed
 
@@ -111,13 +135,14 @@ def main():
 
             driver.get(url + "empty.html")  # a 404 page of the same server: next to nothing
             time.sleep(1)
-            empty = renderer_cpu(args.idle)
+            root = driver.service.process.pid  # chromedriver, the browser's parent
+            empty = renderer_cpu(root, args.idle)
             page.open()
             if not reach_board(page, ["ANN", "BOB"]):
                 sys.exit("the turn prompt was not reached")
             page.wait_quiet(1.0)
             draws = page.js("return tarnok.draws")
-            waiting = renderer_cpu(args.idle)
+            waiting = renderer_cpu(root, args.idle)
             draws = page.js("return tarnok.draws") - draws
             print("renderer CPU over %.0f s: empty page %.3f%% of a core, game at a turn prompt "
                   "%.3f%% (%d frames drawn meanwhile)" % (args.idle, empty, waiting, draws))

@@ -24,6 +24,7 @@ def read_file(path):
 
 
 class BrowserTest(unittest.TestCase):
+    maxDiff = None
     @classmethod
     def setUpClass(cls):
         cls.server = page_driver.serve(PAGE_FOLDER)
@@ -46,6 +47,11 @@ class BrowserTest(unittest.TestCase):
         for block in "\u2580\u2584":
             text = text.replace(block, "\u2588")
         return text
+
+    def draws_during(self, seconds):
+        before = self.page.js("return tarnok.draws")
+        time.sleep(seconds)
+        return self.page.js("return tarnok.draws") - before
 
     def open_menu(self):
         for _ in range(3):  # a pause that a key cuts short may swallow one Esc
@@ -90,6 +96,24 @@ class BrowserTest(unittest.TestCase):
                                  ".map(function (e) { return e.name; })")
         self.assertEqual([], [name for name in resources if not name.startswith(self.url)])
 
+        # The browser's own action is prevented for the game's keys only; the recorder, which
+        # hears each key after the page, prevents the rest itself so that Ctrl+R stays here.
+        self.page.js("window.heard = []; document.addEventListener('keydown', function (e) {"
+                     " heard.push([e.key, e.defaultPrevented]); e.preventDefault(); });")
+        Keys = page_driver.Keys
+        self.page.keys(Keys.F5, Keys.CONTROL + "r", Keys.BACKSPACE)
+        self.assertEqual([["F5", True], ["Control", False], ["r", False], ["Backspace", True]],
+                         self.page.js("return heard"))
+        self.assertTrue(self.page.wait_text("to begin"), self.page.screen())  # F5 left the notice
+        self.page.open()
+        self.assertTrue(self.page.wait_text("Press any key to continue."), self.page.screen())
+
+        # The keyboard alone reaches the links: Shift+Tab leaves the screen for them.
+        self.assertEqual("screen", self.page.js("return document.activeElement.id"))
+        self.page.keys(page_driver.Keys.SHIFT + page_driver.Keys.TAB)
+        self.assertEqual("upload", self.page.js("return document.activeElement.id"))
+        self.driver.find_element("id", "screen").click()
+
         self.page.keys("x")
         self.assertTrue(self.page.wait_text("to begin"), self.page.screen())
 
@@ -98,10 +122,15 @@ class BrowserTest(unittest.TestCase):
         self.page.open()
         self.assertTrue(reach_board(self.page, ["ANN", "BOB", "CY"]), self.page.screen())
         self.assertIn("ANN'S TURN", self.page.screen())
+        # Drawn only when something changed: nothing at the prompt, the blinking pointer of
+        # the totals at its pace (about 3.8 changes a second).
+        self.assertTrue(self.page.wait_quiet())
+        self.assertEqual(0, self.draws_during(1.5))
         self.page.keys("t")
         self.assertTrue(wait_until(lambda: all(name in self.page.screen()
                                                for name in ("ANN", "BOB", "CY"))),
                         self.page.screen())
+        self.assertTrue(4 <= self.draws_during(1.5) <= 8)
         self.page.keys(page_driver.Keys.ENTER)
         self.assertTrue(self.page.wait_text("ANN'S TURN"), self.page.screen())
 
@@ -161,15 +190,14 @@ class BrowserTest(unittest.TestCase):
     # A game saved at a turn prompt, the page reloaded and the game loaded at the title: the
     # same board, and the file gone from the browser's storage once loaded.
     def test_save_reload_and_load_give_the_same_board(self):
-        self.page.open()
+        # The pinned world: the first roll is a straight, its dice set aside with 1500 points.
+        self.page.open([FIXED_WORLD])
         self.assertTrue(reach_board(self.page, ["ANN", "BOB"]), self.page.screen())
         self.page.keys("r")
+        self.assertTrue(wait_until(lambda: "THIS TURN: 1500" in self.page.screen() and
+                                   "STRAIGHT" not in self.page.screen(), 15), self.page.screen())
         self.assertTrue(self.page.wait_quiet(0.7), self.page.screen())
-        for face in ("NUMPAD1", "NUMPAD5"):
-            self.page.keys(getattr(page_driver.Keys, face))
-            self.page.wait_quiet(0.3)
         before = self.board()
-        self.assertIn("THIS TURN:", before)
 
         self.assertTrue(self.open_menu(), self.page.screen())
         self.page.keys("2")
