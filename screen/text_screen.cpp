@@ -230,11 +230,19 @@ void waitSecondsOrKey(TextScreen& s, int seconds) {
     if (hangingUp(s)) return;
     s.backend->present(s);
     const std::chrono::microseconds start = s.backend->timeOfDay();
-    std::chrono::microseconds length = kKeyLook;
+    std::chrono::microseconds end = start + kKeyLook;
     if (seconds > 0)
-        length += std::chrono::floor<std::chrono::seconds>(start) +
-                  std::chrono::seconds(seconds) - start;
-    s.backend->waitKey(length);
+        end +=
+            std::chrono::floor<std::chrono::seconds>(start) + std::chrono::seconds(seconds) - start;
+    // A timed wait that starts soon after the one before counts from that one's end (see
+    // Backend), so it may end a few milliseconds early, before the field has changed: the
+    // rest is waited for.
+    for (std::chrono::microseconds now = start;;) {
+        if (!s.backend->waitKey(end - now).empty() || stopRequested(s) || hangingUp(s)) return;
+        now = s.backend->timeOfDay();
+        if (now < start) now += std::chrono::hours(24);  // past midnight
+        if (now >= end) return;
+    }
 }
 
 void pauseSteps(TextScreen& s, int steps) {

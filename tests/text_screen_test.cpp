@@ -202,6 +202,33 @@ TEST(WaitSecondsOrKey, CountsChangesOfTheSecondsFieldAcrossTheMinute) {
     }
 }
 
+// On a real clock a timed wait begun just after another counts from that one's end, so it
+// can end a few milliseconds before the time it was given, and the time of day starts again
+// from 0 at midnight: the seconds still change n times, and no more.
+TEST(WaitSecondsOrKey, EndsAfterTheChangesOnAClockLikeARealOne) {
+    struct RealClockLike : ScriptedBackend {
+        std::string waitKey(std::chrono::microseconds timeout) override {
+            const std::chrono::microseconds early(5000);
+            return ScriptedBackend::waitKey(timeout > early ? timeout - early : timeout);
+        }
+        std::chrono::microseconds timeOfDay() override {
+            return ScriptedBackend::timeOfDay() % std::chrono::hours(24);
+        }
+    };
+    constexpr int kLastSecond = 24 * 3600 - 1;  // 23:59:59
+    for (const WaitCase c : {WaitCase{55, 3, 58}, WaitCase{59, 3, 2}, WaitCase{10, 1, 11},
+                             WaitCase{kLastSecond, 1, 0}, WaitCase{kLastSecond - 1, 3, 1}}) {
+        RealClockLike backend;
+        TextScreen s;
+        s.backend = &backend;
+        backend.setClockStart(c.start);
+        waitSecondsOrKey(s, c.seconds);
+        EXPECT_EQ(c.endsAt, clockSeconds(s)) << "start " << c.start;
+        EXPECT_LE(backend.nowMicros(), c.seconds * 1000000 + 2000) << "start " << c.start;
+        EXPECT_FALSE(backend.stopRequested()) << "start " << c.start;
+    }
+}
+
 TEST(WaitSecondsOrKey, AKeyEndsItAndIsConsumed) {
     ScriptedBackend backend;
     TextScreen s;
