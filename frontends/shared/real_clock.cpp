@@ -19,8 +19,8 @@ constexpr std::chrono::milliseconds kCatchUpLimit{10};
 }  // namespace
 
 WaitPace::Clock::time_point WaitPace::deadline(std::chrono::microseconds length,
-                                               std::chrono::microseconds step) {
-    const Clock::time_point now = Clock::now();
+                                               std::chrono::microseconds step,
+                                               Clock::time_point now) {
     const auto catchUp = std::max<Clock::duration>(step, kCatchUpLimit);
     const bool chained = end_ != Clock::time_point{} && now - end_ <= catchUp;
     end_ = (chained ? end_ : now) + length;

@@ -14,7 +14,12 @@ class WaitPace {
   public:
     using Clock = std::chrono::steady_clock;
     // The deadline of a wait of the given length starting now.
-    Clock::time_point deadline(std::chrono::microseconds length, std::chrono::microseconds step);
+    Clock::time_point deadline(std::chrono::microseconds length, std::chrono::microseconds step) {
+        return deadline(length, step, Clock::now());
+    }
+    // The same for a wait that starts at the given time.
+    Clock::time_point deadline(std::chrono::microseconds length, std::chrono::microseconds step,
+                               Clock::time_point now);
     // The next wait counts from its own start (after a key).
     void restart() { end_ = {}; }
 
