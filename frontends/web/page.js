@@ -1,4 +1,4 @@
-// The page's side of the game: the canvas, the keys, the sound, the saved-game storage, the
+// The page's side of the game: the canvas, the keys, the sound, the saved-game list, the
 // two links and the test hook. Built into tarnok.js ahead of the game (--pre-js); the game
 // reaches it through the EM_JS bridges of web_browser.cpp.
 var tarnokWeb = (function () {
@@ -7,9 +7,8 @@ var tarnokWeb = (function () {
   var ASPECT_HEIGHT = 540;        // the same image as a 4:3 monitor showed it
   var TONE_LEAD_MS = 20;          // a tone's wait ends this early, so the next one queues gaplessly
   var AUDIO_REST_MS = 2000;       // silence after which the audio context is suspended
-  var NAME_PATTERN = /^TARNOK([1-9][0-9]?)\.DTA$/i;
+  var NAME_PATTERN = tarnokSaves.NAME_PATTERN;
   var FAREWELL_KEY = 'tarnok-farewell';
-  var JOURNAL_PREFIX = 'tarnok-journal:';
 
   var canvas = document.getElementById('screen');
   var context = canvas.getContext('2d', { alpha: false });
@@ -17,10 +16,7 @@ var tarnokWeb = (function () {
   var statusLine = document.getElementById('status');
   var saveList = document.getElementById('save-list');
 
-  var savesPath = null;
-  var persisted = new Map();  // file name -> signature, as IndexedDB holds it
   var sleeper = null;         // the game's current sleep: {wakeOnKey, finish}
-  var leaving = false;        // the tab is being closed or reloaded
   var audio = null;
   var queueEnd = 0;           // audio time at which the last queued tone ends
   var audioRest = null;       // the timer that suspends the context once the queue has played
@@ -86,17 +82,7 @@ var tarnokWeb = (function () {
     return Math.max(0, left - TONE_LEAD_MS);
   }
 
-  // --- Saved games: a folder of the game's file system, its files kept in IndexedDB. ---
-
-  function savedFiles() {
-    var files = new Map();
-    FS.readdir(savesPath).forEach(function (name) {
-      if (!NAME_PATTERN.test(name)) return;
-      var stat = FS.stat(savesPath + '/' + name);
-      if (FS.isFile(stat.mode)) files.set(name, stat.ino + ':' + stat.mtime.getTime() + ':' + stat.size);
-    });
-    return files;
-  }
+  // --- Saved games (saves.js keeps them): the list beside the screen and the two links. ---
 
   function showSaveList(files) {
     var names = Array.from(files.keys()).sort(function (a, b) {
@@ -113,112 +99,10 @@ var tarnokWeb = (function () {
     saveList.disabled = names.length === 0;
   }
 
-  // Writes every file changed since the last time, and forgets every file deleted, in one
-  // transaction that is complete once issued: it needs no answer to read before writing,
-  // so it also finishes when the tab is closing.
-  function persistSaves() {
-    if (savesPath === null) return;
-    var files = savedFiles();
-    var changed = [], removed = [];
-    files.forEach(function (signature, name) {
-      if (persisted.get(name) !== signature) changed.push(name);
-    });
-    persisted.forEach(function (signature, name) {
-      if (!files.has(name)) removed.push(name);
-    });
-    if (changed.length === 0 && removed.length === 0) return;
-    showSaveList(files);
-    var db = IDBFS.dbs[savesPath];
-    if (!db) return;
-    var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
-    var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
-    var fail = function (error) {
-      setStatus('Saved games could not be stored in this browser: ' + error);
-    };
-    changed.forEach(function (name) {
-      IDBFS.loadLocalEntry(savesPath + '/' + name, function (error, entry) {
-        if (error) return fail(error);
-        IDBFS.storeRemoteEntry(store, savesPath + '/' + name, entry, function (e) { if (e) fail(e); });
-      });
-    });
-    removed.forEach(function (name) {
-      IDBFS.removeRemoteEntry(store, savesPath + '/' + name, function (e) { if (e) fail(e); });
-    });
-    transaction.onerror = function () { fail(transaction.error); };
-    if (leaving) journal(changed);
-    transaction.oncomplete = function () { forgetJournal(changed); };
-    if (transaction.commit) transaction.commit();
-    persisted = files;
-  }
-
-  // A page that is going away may lose a transaction still running. What is written then goes
-  // into the journal too, which is synchronous, and the next page stores it again.
-  function journal(names) {
-    names.forEach(function (name) {
-      var bytes = FS.readFile(savesPath + '/' + name);
-      var text = '';
-      for (var i = 0; i < bytes.length; i++) text += String.fromCharCode(bytes[i]);
-      try {
-        localStorage.setItem(JOURNAL_PREFIX + name, btoa(text));
-      } catch (e) { /* no room or no storage: IndexedDB alone it is */ }
-    });
-  }
-
-  function forgetJournal(names) {
-    try {
-      names.forEach(function (name) { localStorage.removeItem(JOURNAL_PREFIX + name); });
-    } catch (e) { /* nothing to forget */ }
-  }
-
-  // Files of the journal that IndexedDB may not have: written back, never over a saved game
-  // that is there (it can only be the same one, or one saved since).
-  function replayJournal() {
-    var names = [];
-    try {
-      for (var i = 0; i < localStorage.length; i++) {
-        var key = localStorage.key(i);
-        if (key.indexOf(JOURNAL_PREFIX) === 0) names.push(key.substring(JOURNAL_PREFIX.length));
-      }
-    } catch (e) { return; }
-    names.forEach(function (name) {
-      var text = atob(localStorage.getItem(JOURNAL_PREFIX + name));
-      var path = savesPath + '/' + name;
-      if (!NAME_PATTERN.test(name) || FS.analyzePath(path).exists) return forgetJournal([name]);
-      var bytes = new Uint8Array(text.length);
-      for (var j = 0; j < text.length; j++) bytes[j] = text.charCodeAt(j);
-      FS.writeFile(path, bytes);
-    });
-    persistSaves();
-  }
-
-  function mountSaves(path) {
-    savesPath = path;
-    // The game flushes every save (fsync), which would start a whole IndexedDB round trip
-    // and wait for it: one that never ends when the tab is closing. The files are in memory
-    // once written, and persistSaves stores them at the game's next wait; only the first
-    // load goes through IDBFS itself.
-    var idbfsSync = IDBFS.syncfs;
-    IDBFS.syncfs = function (mount, populate, callback) {
-      if (populate) return idbfsSync(mount, populate, callback);
-      callback(null);
-    };
-    FS.mkdir(path);
-    FS.mount(IDBFS, {}, path);
-    return new Promise(function (resolve) {
-      FS.syncfs(true, function (error) {
-        if (error) setStatus('Saved games are kept only until the page is closed: ' + error);
-        persisted = savedFiles();
-        showSaveList(persisted);
-        replayJournal();
-        resolve();
-      });
-    });
-  }
-
   function download() {
     var name = saveList.value;
     if (!name) return setStatus('There is no saved game yet.');
-    var bytes = FS.readFile(savesPath + '/' + name);
+    var bytes = tarnokSaves.read(name);
     var link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
     link.download = name;
@@ -242,10 +126,9 @@ var tarnokWeb = (function () {
       var bytes = new Uint8Array(buffer);
       var report = checkUpload(bytes);
       if (report) return setStatus(file.name + ' is not a saved game of TARNOK (' + report + '); it was not taken.');
-      var name = uploadName(file.name, savedFiles());
+      var name = uploadName(file.name, tarnokSaves.files());
       if (name === null) return setStatus('All 99 saved-game numbers are taken; delete one first.');
-      FS.writeFile(savesPath + '/' + name, bytes);
-      persistSaves();
+      tarnokSaves.write(name, bytes);
       setStatus(file.name + ' is now ' + name + '.');
     });
   }
@@ -288,7 +171,7 @@ var tarnokWeb = (function () {
   // on to its save within this same task; the save is stored before the page goes.
   function onLeave() {
     if (!Module.calledRun || hook.ended !== null) return;
-    leaving = true;
+    tarnokSaves.leave();
     Module._tarnok_hang_up();
     wake(false);
   }
@@ -309,6 +192,7 @@ var tarnokWeb = (function () {
     if (chooser.files.length > 0) upload(chooser.files[0]);
     chooser.value = '';
   });
+  tarnokSaves.listen(setStatus, showSaveList);
   fitCanvas();
   canvas.focus();
   try {
@@ -343,7 +227,7 @@ var tarnokWeb = (function () {
     // Resolves at the timer, at a key when wakeOnKey, or when the tab is closing. Files the
     // game wrote or deleted before it waits are stored first.
     sleep: function (ms, wakeOnKey) {
-      persistSaves();
+      tarnokSaves.persist();
       return new Promise(function (resolve) {
         var timer = ms >= 0 ? setTimeout(finish, ms) : null;
         function finish() {
@@ -355,10 +239,10 @@ var tarnokWeb = (function () {
       });
     },
     tone: tone,
-    mountSaves: mountSaves,
+    mountSaves: tarnokSaves.mount,
     gameEnded: function (status, farewell) {
       hook.ended = status;
-      persistSaves();
+      tarnokSaves.persist();
       if (farewell) {
         // Told on the page the tab opens next, when it is a reload.
         try { sessionStorage.setItem(FAREWELL_KEY, farewell); } catch (e) { /* private mode */ }

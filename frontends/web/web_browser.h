@@ -5,7 +5,7 @@
 
 namespace tarnok {
 
-// The calls from the game into the page (web_page.js). Each is a thin EM_JS bridge; the page
+// The calls from the game into the page (page.js, saves.js). Each is a thin EM_JS bridge; the page
 // keeps the canvas, the key listener, the sound and the saved-game storage. The two that
 // wait hand control back to the browser until they are done (ASYNCIFY).
 

@@ -257,6 +257,53 @@ class BrowserTest(unittest.TestCase):
         self.assertTrue(self.page.wait_quiet())
         self.assertEqual(before, self.board())
 
+    # Tabs of the page share the saved games as they change: a game saved in one tab is
+    # never replaced by a save in another that was open already, and a game loaded in one
+    # is gone from the others.
+    def test_tabs_share_the_saved_games(self):
+        self.page.open()
+        self.assertTrue(reach_board(self.page, ["ANN", "BOB"]), self.page.screen())
+        self.assertTrue(self.page.wait_quiet())
+        before = self.board()
+        first = self.driver.current_window_handle
+        self.driver.switch_to.new_window("tab")
+        second = Page(self.driver, self.url)
+        second.open()
+        self.assertTrue(reach_board(second, ["CY", "DI"]), second.screen())
+        beside = self.driver.current_window_handle
+
+        self.driver.switch_to.window(first)
+        self.page.open()  # the game of the first tab saved as TARNOK1.DTA
+        self.assertTrue(self.page.wait_text("is free software"), self.page.screen())
+        self.driver.switch_to.window(beside)
+        self.assertTrue(wait_until(lambda: second.saved_games() == ["TARNOK1.DTA"]),
+                        second.saved_games())
+        self.driver.close()  # the second tab's game goes under the next free number
+        self.driver.switch_to.window(first)
+        self.assertTrue(wait_until(lambda: self.page.saved_games() == ["TARNOK1.DTA", "TARNOK2.DTA"]),
+                        self.page.saved_games())
+
+        self.driver.switch_to.new_window("tab")
+        third = Page(self.driver, self.url)
+        third.open()
+        self.assertTrue(third.wait_text("is free software"), third.screen())
+        self.assertEqual(["TARNOK1.DTA", "TARNOK2.DTA"], third.saved_games())
+        watcher = self.driver.current_window_handle
+        self.driver.switch_to.window(first)
+        self.page.keys("x")
+        self.assertTrue(wait_until(lambda: "is free software" not in self.page.screen()))
+        self.assertTrue(self.open_menu(), self.page.screen())
+        self.page.keys("3")
+        self.assertTrue(self.page.wait_text("Enter game number (1 - 99):"), self.page.screen())
+        self.page.keys("1", page_driver.Keys.ENTER)
+        self.assertTrue(self.page.wait_text("GAME IS PLAYED TO"), self.page.screen())
+        self.assertTrue(self.page.wait_quiet())
+        self.assertEqual(before, self.board())
+        self.driver.switch_to.window(watcher)
+        self.assertTrue(wait_until(lambda: third.saved_games() == ["TARNOK2.DTA"]), third.saved_games())
+        self.driver.close()
+        self.driver.switch_to.window(first)
+
     # A saved game comes out through the download link with the bytes the game wrote, and
     # goes back in through the upload link; a file that is no saved game gets the game's
     # own report and stays out.
