@@ -176,8 +176,15 @@ var tarnokWeb = (function () {
     wake(false);
   }
 
+  // A page the browser kept while the player was elsewhere comes back with its game gone
+  // (leaving saved it): a fresh page starts the game again and says where the game went.
+  function onReturn(event) {
+    if (event.persisted && hook.ended !== null) location.reload();
+  }
+
   canvas.addEventListener('keydown', onKey);
   window.addEventListener('pagehide', onLeave);
+  window.addEventListener('pageshow', onReturn);
   window.addEventListener('resize', fitCanvas);
   document.getElementById('download').addEventListener('click', function (event) {
     event.preventDefault();

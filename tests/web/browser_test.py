@@ -304,6 +304,21 @@ class BrowserTest(unittest.TestCase):
         self.driver.close()
         self.driver.switch_to.window(first)
 
+    # Back to a page the browser kept while the player was elsewhere: leaving saved its game,
+    # and the page starts afresh, saying so, instead of showing a game that is gone.
+    def test_coming_back_to_a_kept_page_starts_it_afresh(self):
+        self.page.open()
+        self.assertTrue(reach_board(self.page, ["ANN", "BOB"]), self.page.screen())
+        self.driver.get(self.url + "elsewhere.html")
+        self.driver.back()
+        self.assertTrue(self.page.wait_text("is free software"), self.page.screen())
+        self.assertEqual("reload", self.page.js(
+            "return performance.getEntriesByType('navigation')[0].type"))
+        self.assertIn("game saved as TARNOK1.DTA", self.driver.find_element("id", "status").text)
+        self.assertEqual(["TARNOK1.DTA"], self.page.saved_games())
+        self.page.keys("x")
+        self.assertTrue(self.page.wait_text("to begin"), self.page.screen())
+
     # A saved game comes out through the download link with the bytes the game wrote, and
     # goes back in through the upload link; a file that is no saved game gets the game's
     # own report and stays out.
