@@ -100,6 +100,19 @@ struct HangUpEndToEnd : ::testing::TestWithParam<Ending> {
             << pane->last().dump();
         ASSERT_TRUE(pane->waitForQuiet(std::chrono::milliseconds(700)));
     }
+    // The game screen that a saved game's state draws by itself, on a terminal like the
+    // game's.
+    PaneCapture boardOfFile(const std::string& name) {
+        TmuxPane::Options options;
+        options.directory = directory.path();
+        TmuxPane probe(recordedRun(shellQuote(TARNOK_PROBE) + " board " + shellQuote(name)),
+                       options);
+        EXPECT_TRUE(probe.started());
+        EXPECT_TRUE(probe.waitUntil([](const PaneCapture& c) { return showsBoard(c); }, kStep))
+            << probe.last().dump();
+        EXPECT_TRUE(probe.waitForQuiet(std::chrono::milliseconds(700)));
+        return probe.last();
+    }
 };
 
 // At a turn prompt: the game is saved as it stands, and comes back cell by cell.
@@ -151,11 +164,19 @@ TEST_P(HangUpEndToEnd, DuringTheComputersTurnTheGameIsSavedAtThePersonsNextTurn)
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));  // into its first roll
     leave();
     if (HasFatalFailure()) return;
+    // Nobody saw the board the game was saved at; its file alone draws it, kept aside
+    // because the load takes the file away.
     const std::string saved = contents(directory.file("TARNOK1.DTA"));
     EXPECT_EQ("1\r\n\"THE COMPUTER\",", saved.substr(0, 18)) << saved;
+    std::ofstream(directory.file("as saved"), std::ios::binary) << saved;
     loadGameOne();
     if (HasFatalFailure()) return;
-    EXPECT_TRUE(pane->last().contains("CHALLENGER'S TURN")) << pane->last().dump();
+    const PaneCapture loaded = pane->last();
+    EXPECT_TRUE(loaded.contains("CHALLENGER'S TURN")) << loaded.dump();
+    // The person had banked nothing; the computer's points are its own.
+    EXPECT_TRUE(loaded.contains("GAME TOTAL: 0 ")) << loaded.dump();
+    const PaneCapture asSaved = boardOfFile("as saved");
+    EXPECT_EQ(boardLook(asSaved), boardLook(loaded)) << asSaved.dump() << "\n" << loaded.dump();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,17 +1,50 @@
 // A small program on the terminal backend for the end-to-end tests of what the game cannot
 // be made to do on demand: end leaving its screen, crash, blink during a pause, show the
-// cursor. The first argument names what to do; each waits for keys from the test.
+// cursor, or draw a saved game's screen from its file alone ("board FILE"). The first
+// argument names what to do; each waits for keys from the test.
 #include <sys/mman.h>
 
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "frontends/terminal/terminal_backend.h"
+#include "game/game_loop.h"
 #include "screen/text_screen.h"
+#include "setup/saved_game_file.h"
 
 using namespace tarnok;
+
+namespace {
+
+// The game screen of a saved game as its state alone draws it, without the program's way
+// there (the title, the menu, the load): what a game saved where nobody saw it must look
+// like once it is loaded.
+int showSavedBoard(TerminalBackend& terminal, const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const SavedGameRead saved = parseSavedGame(bytes);
+    if (saved.error != 0) {
+        terminal.shutdown(false);
+        std::fprintf(stderr, "probe: %s refused, error %d in line %d\n", path, saved.error,
+                     saved.line);
+        return 1;
+    }
+    TextScreen s;
+    s.backend = &terminal;
+    Session session(s);
+    applySavedGame(saved.game, session.game);
+    redrawGameScreen(session);
+    std::string key;
+    if (!waitForKey(s, key)) return 2;
+    terminal.shutdown(false);
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
@@ -22,6 +55,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "probe: %s\n", error.c_str());
         return 1;
     }
+    if (mode == "board") return showSavedBoard(*terminal, argc > 2 ? argv[2] : "");
     TextScreen s;
     s.backend = terminal.get();
     clearScreen(s);
