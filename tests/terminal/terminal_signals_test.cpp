@@ -99,5 +99,19 @@ TEST(TerminalSignals, ACaughtSignalIsNotedForTheGame) {
     }
 }
 
+// A second signal, say while the game is being saved, is noted like the first and lets the
+// save finish; only a third, from a player whom the program does not seem to answer, ends it
+// there and then, by that signal.
+TEST(TerminalSignals, ASecondSignalLetsTheSaveFinishAThirdEndsTheProgram) {
+    EXPECT_EQ(200 + SIGINT, inChild([] {
+        catchTerminalSignals();
+        raise(SIGTERM);
+        raise(SIGHUP);
+        if (stopSignal() == 0) return 1;
+        raise(SIGINT);
+        return 2;
+    }));
+}
+
 }  // namespace
 }  // namespace tarnok
