@@ -10,21 +10,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 namespace tarnok::bench {
 
 namespace {
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 pid_t startChild(bool everyMillisecond) {
     const pid_t pid = fork();
@@ -41,18 +31,7 @@ void endChild(pid_t pid) {
 }  // namespace
 
 Usage usageOf(pid_t pid) {
-    Usage usage;
-    std::error_code error;
-    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
-    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
-        // schedstat: nanoseconds on a processor, nanoseconds waiting for one, time slices.
-        std::istringstream schedstat(readFile(task.path() / "schedstat"));
-        double onCpu = 0;
-        schedstat >> onCpu;
-        usage.cpuSeconds += onCpu / 1e9;
-    }
-    usage.wakeUps = testing::wakeUpsOf(pid);
-    return usage;
+    return {testing::cpuSecondsOf(pid), testing::wakeUpsOf(pid)};
 }
 
 Rate measure(pid_t pid, std::chrono::milliseconds length) {

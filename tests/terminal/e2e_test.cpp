@@ -302,7 +302,8 @@ TEST_F(EndToEnd, WithoutUtf8TheBoardUsesLineDrawing) {
 
 // A game left at a turn prompt sleeps: the whole program, sound threads included, wakes at
 // most a few times in two seconds where a wait that polled every millisecond woke a thousand
-// times a second. The sound device is SDL's disk driver, let go after its silence.
+// times a second, and a wait that spun would use the whole two seconds of a processor. The
+// sound device is SDL's disk driver, let go after its silence.
 TEST_F(EndToEnd, AGameLeftAtTheTurnPromptSleeps) {
     start(recordedRun("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
                       shellQuote(directory.file("audio.raw")) + " " + shellQuote(TARNOK_BINARY)));
@@ -311,8 +312,10 @@ TEST_F(EndToEnd, AGameLeftAtTheTurnPromptSleeps) {
     ASSERT_NE(0, program);
     std::this_thread::sleep_for(Speaker::kIdleClose + std::chrono::milliseconds(500));
     const long before = wakeUpsOf(program);
+    const double cpuBefore = cpuSecondsOf(program);
     std::this_thread::sleep_for(std::chrono::seconds(2));
     EXPECT_LE(wakeUpsOf(program) - before, 50);
+    EXPECT_LT(cpuSecondsOf(program) - cpuBefore, 0.1);
     endFromBoard(*pane);
     EXPECT_EQ("0\n", file("status"));
 }

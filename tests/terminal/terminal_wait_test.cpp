@@ -1,7 +1,8 @@
 // Waits of the terminal backend sleep: with nothing typed, a key wait wakes the program only
 // for the blink, and a key typed meanwhile ends it at once. Curses runs on a pipe that the
 // test writes to. Wake-ups are counted as the thread's voluntary context switches: each
-// sleep that ends is one.
+// sleep that ends is one. A wait that never sleeps makes none, so the thread's processor
+// time is looked at too.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -19,11 +20,24 @@ using Clock = std::chrono::steady_clock;
 
 using PipeTerminal = testing::PipedTerminal;
 
-long wakeUps() {
+// What this thread has done so far: its wake-ups, and its processor time.
+struct Usage {
+    long wakeUps = 0;
+    Clock::duration cpu{};
+};
+
+Usage usageNow() {
     rusage usage{};
     getrusage(RUSAGE_THREAD, &usage);
-    return usage.ru_nvcsw;
+    const auto time = [](timeval t) {
+        return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec);
+    };
+    return {usage.ru_nvcsw, time(usage.ru_utime) + time(usage.ru_stime)};
 }
+
+// A second of waiting may use a little processor time for the blink; a wait that spun
+// would use most of the second.
+constexpr std::chrono::milliseconds kMostCpu{100};
 
 // A second of waiting: no wake-up at all while nothing blinks, about nine (a blink change
 // every 227 ms, and the end) while something does. A wait that polled every millisecond
@@ -40,12 +54,14 @@ TEST(TerminalWait, AKeyWaitWakesOnlyForTheBlink) {
             setForeground(s, 31);
             print(s, "BLINKING");
         }
-        const long before = wakeUps();
+        const Usage before = usageNow();
         EXPECT_EQ("", waitKeyFor(s, std::chrono::seconds(1)));
-        const long woke = wakeUps() - before;
+        const Usage after = usageNow();
         // The second wait follows the first at once, so it counts from the first one's end.
         EXPECT_GE(Clock::now() - start, std::chrono::seconds(++seconds));
-        EXPECT_LE(woke, blinking ? 25 : 5) << (blinking ? "blinking" : "steady");
+        EXPECT_LE(after.wakeUps - before.wakeUps, blinking ? 25 : 5)
+            << (blinking ? "blinking" : "steady");
+        EXPECT_LT(after.cpu - before.cpu, kMostCpu) << (blinking ? "blinking" : "steady");
     }
 }
 
@@ -61,15 +77,16 @@ TEST(TerminalWait, AKeyEndsAWaitWithoutLimitAtOnce) {
         terminal.type("k");
     });
     std::string key;
-    const long before = wakeUps();
+    const Usage before = usageNow();
     const bool got = waitForKey(s, key);
     const auto arrived = Clock::now();
-    const long woke = wakeUps() - before;
+    const Usage after = usageNow();
     typist.join();
     ASSERT_TRUE(got);
     EXPECT_EQ("k", key);
     EXPECT_LT(arrived - typedAt, std::chrono::milliseconds(50));
-    EXPECT_LE(woke, 5);
+    EXPECT_LE(after.wakeUps - before.wakeUps, 5);
+    EXPECT_LT(after.cpu - before.cpu, kMostCpu);
 }
 
 }  // namespace

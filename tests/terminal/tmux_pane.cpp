@@ -332,6 +332,20 @@ long wakeUpsOf(pid_t pid) {
     return wakeUps;
 }
 
+double cpuSecondsOf(pid_t pid) {
+    double seconds = 0;
+    std::error_code error;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        // schedstat: nanoseconds on a processor, nanoseconds waiting for one, time slices.
+        std::istringstream schedstat(readFile(task.path() / "schedstat"));
+        double onCpu = 0;
+        schedstat >> onCpu;
+        seconds += onCpu / 1e9;
+    }
+    return seconds;
+}
+
 TempDirectory::TempDirectory() {
     std::string pattern = (std::filesystem::temp_directory_path() / "tarnok-e2e-XXXXXX").string();
     if (mkdtemp(pattern.data())) path_ = pattern;

@@ -95,6 +95,9 @@ pid_t findChild(pid_t parent, const std::string& name);
 // The times the process's threads have gone to sleep so far (their voluntary context
 // switches): each sleep that ends is one wake-up.
 long wakeUpsOf(pid_t pid);
+// The processor time the process's threads have had so far, in seconds (the scheduler's own
+// count, to the nanosecond). A wait that spins never sleeps, so only this shows it.
+double cpuSecondsOf(pid_t pid);
 
 // A fresh directory under the system's temporary directory, removed with the object.
 class TempDirectory {
