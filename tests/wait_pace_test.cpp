@@ -28,7 +28,8 @@ TEST(WaitPace, ARunOfPausesLastsItsStepsWhateverTheDrawingBetween) {
         Clock::time_point due = pace.deadline(kStep, kStep, start);
         for (int i = 1; i < 1000; ++i)
             due = pace.deadline(kStep, kStep, due + late);
-        EXPECT_EQ(start + 1000 * kStep, due) << late.count() << " us late";
+        EXPECT_EQ(1000 * kStep, std::chrono::duration_cast<microseconds>(due - start))
+            << late.count() << " us late";
     }
 }
 
@@ -70,12 +71,12 @@ TEST(WaitPace, CountsFromTheLastDeadlineOnlyWhileCloseBehind) {
         WaitPace pace;
         const Clock::time_point zero{std::chrono::seconds(100)};
         Clock::time_point due = zero;
-        int n = 0;
-        for (const Wait& w : c.waits) {
+        for (std::size_t i = 0; i < c.waits.size(); ++i) {
+            const Wait& w = c.waits[i];
             if (w.afterKey) pace.restart();
             due = pace.deadline(w.length, w.step, due + w.late);
             EXPECT_EQ(w.endsAt, std::chrono::duration_cast<microseconds>(due - zero))
-                << c.what << ", wait " << ++n;
+                << c.what << ", wait " << i + 1;
         }
     }
 }
