@@ -120,6 +120,49 @@ TEST(StaleFiles, TheProgramTidiesAtItsStartAndLoadsALeftClaim) {
     EXPECT_TRUE(testing::directoryEntries().empty());
 }
 
+// A running program tidies again whenever it saves or loads: leftovers of a program killed
+// since it started are gone after its next save, its hang-up save and its next load, and
+// the load finds the game that such a program had claimed.
+TEST(StaleFiles, EverySaveAndLoadTidiesFirst) {
+    struct Case {
+        const char* what;
+        Flow (*act)(Session&);
+        Flow flow;
+        std::vector<std::string> left;
+    };
+    const Case cases[] = {
+        {"a save", saveGame, Flow::Restart, {"TARNOK5.DTA", "TARNOK7.DTA"}},
+        {"a hang-up save",
+         [](Session& session) {
+             return saveOnHangUp(session) == "game saved as TARNOK1.DTA" ? Flow::Continue
+                                                                         : Flow::Failed;
+         },
+         Flow::Continue, {"TARNOK1.DTA", "TARNOK7.DTA"}},
+        {"a load", loadGame, Flow::Loaded, {}},
+    };
+    GameState claimed;
+    testing::midTurnOfThree(claimed);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::TempDirectory directory;
+        const std::string dead = deadPid();
+        writeFile("TARNOK3.DTA." + dead + "-0.tmp", "part of a save");
+        writeFile("TARNOK7.DTA." + dead + ".claim", formatSavedGame(savedGameOf(claimed)));
+        ScriptedBackend backend;
+        backend.setIdleLimit(100);
+        backend.queueKeys(c.flow == Flow::Loaded ? "7\r" : "5\r");
+        TextScreen s;
+        s.backend = &backend;
+        Session session(s);
+        testing::startAnnAndBob(session.game);
+        EXPECT_EQ(c.flow, c.act(session));
+        EXPECT_EQ(c.left, testing::directoryEntries());
+        if (c.flow == Flow::Loaded) {
+            EXPECT_EQ(savedGameOf(claimed), savedGameOf(session.game));
+        }
+    }
+}
+
 // Two programs load the same game at the same moment, many times over: always exactly one
 // gets it, and the other is told that there is no such game; nothing is left in the folder.
 TEST(StaleFiles, OfTwoProgramsLoadingTheSameGameExactlyOneGetsIt) {
