@@ -1,6 +1,7 @@
 // Saves that fail: the earlier file of that number stays as it was, no new file is left, the
-// report names the file and the reason, and the game goes on. Each attempt runs in a child
-// process, which may take a file size limit or another user without touching the tests.
+// report names the file and the reason, and the game goes on; the same for a load of a file
+// that may not be read. Each attempt runs in a child process, which may take a file size
+// limit or another user without touching the tests.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -41,9 +42,11 @@ struct Attempt {
     int status = -1;  // the child's wait status
 };
 
-// Runs `prepare` and then a save of game `number` through the menu's save in a child; the
-// script holds the number and one key to go on after the report.
-Attempt saveInChild(const std::function<void()>& prepare, int number) {
+// Runs `prepare` and then a save of game `number` through the menu's save (or what `act`
+// does instead) in a child; the script holds the number and one key to go on after the
+// report.
+Attempt attemptInChild(const std::function<void()>& prepare, int number,
+                    Flow (*act)(Session&) = saveGame) {
     int pipeFds[2];
     Attempt attempt;
     if (pipe(pipeFds) != 0) return attempt;
@@ -60,7 +63,7 @@ Attempt saveInChild(const std::function<void()>& prepare, int number) {
         const GameState before = session.game;
         backend.queueKeys(std::to_string(number) + "\r");
         backend.queueKey("x");
-        const Flow flow = saveGame(session);
+        const Flow flow = act(session);
         std::ostringstream out;
         out << static_cast<int>(flow) << '\n'
             << (savedGameOf(before) == savedGameOf(session.game)) << '\n'
@@ -86,6 +89,17 @@ Attempt saveInChild(const std::function<void()>& prepare, int number) {
     if (std::getline(in, line)) attempt.keysLeft = std::stoi(line);
     while (std::getline(in, line)) attempt.rows.push_back(line);
     return attempt;
+}
+
+// Root reads and writes past permission bits, so the child becomes nobody, who owns the
+// folder and what is in it.
+void becomeNobody() {
+    if (geteuid() != 0) return;
+    (void)!chown(".", kNobody, kNobody);
+    for (const auto& entry : fs::directory_iterator("."))
+        (void)!chown(entry.path().c_str(), kNobody, kNobody);
+    (void)!setgid(kNobody);
+    (void)!setuid(kNobody);
 }
 
 void limitFileSize(rlim_t bytes) {
@@ -124,20 +138,15 @@ TEST_F(SaveFailureTest, AFailedSaveIsReportedAndTheGameGoesOn) {
          "Error  75  in line  14", "TARNOK8.DTA: is a directory", {"TARNOK7.DTA", "TARNOK8.DTA"}},
         {"a read-only folder, as an ordinary user",
          [] {
-             // Root writes past permission bits, so the child becomes nobody, who owns the
-             // folder but may not write in it.
-             if (geteuid() == 0) {
-                 (void)!chown(".", kNobody, kNobody);
-                 (void)!setgid(kNobody);
-                 (void)!setuid(kNobody);
-             }
+             // Nobody owns the folder but may not write in it.
+             becomeNobody();
              fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec);
          },
          7, "Error  70  in line  10", "TARNOK7.DTA: permission denied", {"TARNOK7.DTA"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Attempt a = saveInChild(c.prepare, c.number);
+        const Attempt a = attemptInChild(c.prepare, c.number);
         fs::permissions(".", fs::perms::owner_all);
         ASSERT_TRUE(WIFEXITED(a.status)) << "the child died of signal " << WTERMSIG(a.status);
         EXPECT_EQ(static_cast<int>(Flow::Continue), a.flow);
@@ -152,9 +161,30 @@ TEST_F(SaveFailureTest, AFailedSaveIsReportedAndTheGameGoesOn) {
     }
 }
 
+// A game that may not be read is reported like a refused one, stays under its name as it
+// was, and the game in progress goes on.
+TEST_F(SaveFailureTest, AGameThatMayNotBeReadIsReportedAndKept) {
+    const Attempt a = attemptInChild(
+        [] {
+            becomeNobody();
+            fs::permissions("TARNOK7.DTA", fs::perms::none);
+        },
+        7, loadGame);
+    fs::permissions("TARNOK7.DTA", fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(WIFEXITED(a.status)) << "the child died of signal " << WTERMSIG(a.status);
+    EXPECT_EQ(static_cast<int>(Flow::Continue), a.flow);
+    EXPECT_TRUE(a.gameKept);
+    EXPECT_EQ(0, a.keysLeft);
+    EXPECT_EQ((std::vector<std::string>{"Error  70  in line  20", "TARNOK7.DTA: permission denied",
+                                        std::string(26, ' ') + "Press any key to continue..."}),
+              a.rows);
+    EXPECT_EQ(earlier, testing::fileBytes("TARNOK7.DTA"));
+    EXPECT_EQ(std::vector<std::string>{"TARNOK7.DTA"}, testing::directoryEntries());
+}
+
 // Without the program's set-up, the same limit kills: the guard above is what saves it.
 TEST_F(SaveFailureTest, AFileSizeLimitKillsAProgramThatDoesNotIgnoreIt) {
-    const Attempt a = saveInChild(
+    const Attempt a = attemptInChild(
         [] {
             signal(SIGXFSZ, SIG_DFL);
             limitFileSize(40);
