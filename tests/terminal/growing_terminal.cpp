@@ -1,9 +1,10 @@
 // A terminal that honours the request to resize itself, as xterm and VTE do and tmux does
 // not: runs a program on a pseudo-terminal of a given size inside the terminal it is started
 // in, passes keys in and output out, and on CSI 8 ; rows ; columns t gives the
-// pseudo-terminal that size and writes "rows;columns" as a line to a log.
+// pseudo-terminal that size and writes "rows;columns" as a line to a log. With --refuse it is
+// a terminal that does not grow, as tmux and the Linux console: the request is logged only.
 //
-//   tarnok_growing_terminal LOG ROWS COLUMNS PROGRAM [ARGUMENT]...
+//   tarnok_growing_terminal [--refuse] LOG ROWS COLUMNS PROGRAM [ARGUMENT]...
 //
 // Exits with the program's status.
 #include <poll.h>
@@ -35,7 +36,8 @@ bool writeAll(int fd, const char* data, std::size_t size) {
 // the outer terminal unchanged. A sequence split between two reads is still found.
 class ResizeScanner {
   public:
-    ResizeScanner(int master, FILE* log) : master_(master), log_(log) {}
+    ResizeScanner(int master, FILE* log, bool refuse)
+        : master_(master), log_(log), refuse_(refuse) {}
 
     // The bytes to pass on.
     std::string feed(const char* data, std::size_t size) {
@@ -81,20 +83,28 @@ class ResizeScanner {
         size.ws_col = static_cast<unsigned short>(std::atoi(numbers.substr(semicolon + 1).c_str()));
         std::fprintf(log_, "%s\n", numbers.c_str());
         std::fflush(log_);
+        if (refuse_) return;
         // The kernel sends SIGWINCH to the program, as it does when a terminal is resized.
         ioctl(master_, TIOCSWINSZ, &size);
     }
 
     int master_;
     FILE* log_;
+    bool refuse_;
     std::string pending_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool refuse = argc > 1 && std::string(argv[1]) == "--refuse";
+    if (refuse) {
+        --argc;
+        ++argv;
+    }
     if (argc < 5) {
-        std::fprintf(stderr, "usage: %s LOG ROWS COLUMNS PROGRAM [ARGUMENT]...\n", argv[0]);
+        std::fprintf(stderr, "usage: tarnok_growing_terminal [--refuse] LOG ROWS COLUMNS PROGRAM "
+                             "[ARGUMENT]...\n");
         return 2;
     }
     FILE* log = std::fopen(argv[1], "w");
@@ -118,7 +128,7 @@ int main(int argc, char** argv) {
         cfmakeraw(&raw);
         tcsetattr(STDIN_FILENO, TCSANOW, &raw);
     }
-    ResizeScanner scanner(master, log);
+    ResizeScanner scanner(master, log, refuse);
     char buffer[4096];
     for (;;) {
         pollfd fds[2] = {{master, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};

@@ -24,11 +24,14 @@ struct OptionsEndToEnd : ::testing::Test {
     std::unique_ptr<TmuxPane> pane;
 
     void start(const std::string& command) {
+        TmuxPane::Options options;
+        options.directory = directory.path();
+        start(command, options);
+    }
+    void start(const std::string& command, const TmuxPane::Options& options) {
         pane.reset();
         for (const char* name : {"before", "after", "status", "err", "sizes"})
             std::remove(directory.file(name).c_str());
-        TmuxPane::Options options;
-        options.directory = directory.path();
         pane = std::make_unique<TmuxPane>(recordedRun(command), options);
         ASSERT_TRUE(pane->started());
     }
@@ -141,25 +144,43 @@ TEST_F(OptionsEndToEnd, SpeedAndSkipIntroChangeThePaceAndTheStart) {
 
 // tmux does not resize itself on request, so the program runs inside a terminal that does:
 // at 80 x 24 it asks for 25 rows, plays on the whole screen, and asks for 24 again at the
-// end; a terminal that is big enough is not asked anything.
+// end; a wider one keeps its width; a terminal that is big enough is not asked anything.
 TEST_F(OptionsEndToEnd, ASmallTerminalIsAskedToGrowAndGivenItsSizeBack) {
     const struct {
         int rows, columns;
         const char* requests;
     } cases[] = {
         {24, 80, "25;80\n24;80\n"},
+        {20, 100, "25;100\n20;100\n"},
         {25, 80, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
+        TmuxPane::Options options;
+        options.directory = directory.path();
+        options.width = c.columns;
         start(shellQuote(TARNOK_GROWING_TERMINAL) + " sizes " + std::to_string(c.rows) + " " +
-              std::to_string(c.columns) + " " + shellQuote(TARNOK_BINARY));
-        ASSERT_TRUE(reachBoard(*pane)) << pane->last().dump();
+                  std::to_string(c.columns) + " " + shellQuote(TARNOK_BINARY),
+              options);
+        ASSERT_TRUE(reachBoard(*pane, 1, (c.columns - 80) / 2 + 1)) << pane->last().dump();
         EXPECT_FALSE(pane->last().contains("Please enlarge")) << pane->last().dump();
         endFromBoard(*pane);
         EXPECT_EQ("0\n", file("status"));
         EXPECT_EQ(c.requests, readFile(directory.file("sizes")));
     }
+}
+
+// A terminal that does not grow is asked once; the game then shows the enlarge notice, and
+// at the end the terminal, never resized, is asked nothing more.
+TEST_F(OptionsEndToEnd, ATerminalThatDoesNotGrowShowsTheEnlargeNotice) {
+    start(shellQuote(TARNOK_GROWING_TERMINAL) + " --refuse sizes 24 80 " + shellQuote(TARNOK_BINARY));
+    ASSERT_TRUE(pane->waitForText("Please enlarge the terminal")) << pane->last().dump();
+    EXPECT_TRUE(pane->last().contains("to 80 x 25 (now 80 x 24).")) << pane->last().dump();
+    EXPECT_FALSE(pane->last().contains("is free software")) << pane->last().dump();
+    pane->sendKeys({"C-c"});
+    EXPECT_EQ("130\n", file("status"));
+    EXPECT_EQ("25;80\n", readFile(directory.file("sizes")));
+    EXPECT_EQ(file("before"), file("after"));
 }
 
 }  // namespace
