@@ -89,13 +89,17 @@ for option in $("$work/unpacked/usr/games/tarnok" --help | grep -o -- '--[a-z][a
     check "the README tells of $option" grep -q -- "$option" "$source_dir/README.md"
 done
 
-# A machine without SDL2, as pkg-config sees it: only ncursesw's description is found.
+# A machine without SDL2, as pkg-config sees it (only ncursesw's description is found), and
+# without GoogleTest, configured as the README says, the tests left on.
 mkdir -p "$work/pkgconfig"
 cp "$(pkg-config --variable pcfiledir ncursesw)/ncursesw.pc" "$work/pkgconfig/"
-must "configure without SDL2" env PKG_CONFIG_LIBDIR="$work/pkgconfig" \
-    cmake -S "$source_dir" -B "$work/silent" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+must "configure without SDL2 or GoogleTest" env PKG_CONFIG_LIBDIR="$work/pkgconfig" \
+    cmake -S "$source_dir" -B "$work/silent" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
 check "without SDL2 the build turns sound off by itself" \
     grep -q "SDL2 not found: building TARNOK without sound" "$work/step.log"
+check "without GoogleTest the build leaves the tests out by itself" \
+    grep -q "GoogleTest not found: building TARNOK without its tests" "$work/step.log"
 must "build the silent game" cmake --build "$work/silent" -j4 --target tarnok
 check "the silent build gives no warning" bash -c "! grep -qi warning '$work/step.log'"
 check "the silent game links no SDL2" \
