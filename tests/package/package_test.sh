@@ -89,6 +89,21 @@ for option in $("$work/unpacked/usr/games/tarnok" --help | grep -o -- '--[a-z][a
     check "the README tells of $option" grep -q -- "$option" "$source_dir/README.md"
 done
 
+# The README's layout names every folder of the source, to the second level under frontends/
+# and tests/ (from git's list of files when there is one, so that build folders do not count).
+layout=$(sed -n '/^## Layout/,/^## [^L]/p' "$source_dir/README.md")
+if git -C "$source_dir" rev-parse --show-toplevel >/dev/null 2>&1; then
+    files=$(git -C "$source_dir" ls-files)
+else
+    files=$(cd "$source_dir" && find . -type f ! -path './build*' | sed 's|^\./||')
+fi
+folders=$(awk -F/ 'NF > 1 && $1 !~ /^\./ { print $1 "/" }
+                   NF > 2 && ($1 == "frontends" || $1 == "tests") { print $1 "/" $2 "/" }' \
+          <<<"$files" | sort -u)
+for folder in $folders; do
+    check "the README's layout tells of $folder" grep -qF -- "\`$folder" <<<"$layout"
+done
+
 # A machine without SDL2, as pkg-config sees it (only ncursesw's description is found), and
 # without GoogleTest, configured as the README says, the tests left on.
 mkdir -p "$work/pkgconfig"
