@@ -25,6 +25,10 @@ PtyTerminal::PtyTerminal(speed_t speed) {
     reader_ = std::thread([this] {
         char buffer[4096];
         for (;;) {
+            if (holding_) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                continue;
+            }
             const ssize_t n = read(master_, buffer, sizeof buffer);
             if (n <= 0) return;
             const std::lock_guard<std::mutex> hold(lock_);
@@ -42,6 +46,7 @@ PtyTerminal::PtyTerminal(speed_t speed) {
 }
 
 PtyTerminal::~PtyTerminal() {
+    holding_ = false;  // the program's last writes must get through
     if (backend_) backend_->shutdown(false);
     backend_.reset();
     if (tty_) std::fclose(tty_);

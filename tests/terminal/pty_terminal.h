@@ -2,6 +2,7 @@
 
 #include <termios.h>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -27,11 +28,15 @@ class PtyTerminal {
     TerminalBackend& backend() { return *backend_; }
     // What arrived since the last call, once the output has stopped coming for a moment.
     std::string take();
+    // While held, nothing is read, as from a terminal at the end of a line that cannot keep
+    // up: the program's writes fill the pseudo-terminal's buffer and then wait.
+    void holdReading(bool hold) { holding_ = hold; }
 
   private:
     int master_ = -1;
     int slave_ = -1;
     std::FILE* tty_ = nullptr;
+    std::atomic<bool> holding_{false};
     std::thread reader_;
     std::mutex lock_;
     std::string received_;

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "tests/terminal/pty_terminal.h"
 
@@ -52,6 +53,45 @@ TEST(TerminalBlink, ASlowLineLetsTheTerminalBlink) {
             EXPECT_GE(count(later, "BLINKING"), 1u) << later;
         EXPECT_EQ(0u, count(later, "\x1b[5m"));
     }
+}
+
+// A line that cannot keep up hands the blinking to the terminal for the rest of the run, at
+// full speed too: here the terminal stops reading for a while, and the writes of frames that
+// change every cell fill its buffer and have to wait.
+TEST(TerminalBlink, OutputThatBacksUpLetsTheTerminalBlink) {
+    PtyTerminal terminal;  // 38400 baud: the even blink to begin with
+    ASSERT_TRUE(terminal.ok()) << terminal.error();
+    TextScreen& s = terminal.screen();
+    const auto page = [&](int shade) {
+        setColor(s, 7, 0);
+        clearScreen(s);
+        for (int row = 2; row <= kRows; ++row)
+            print(s, std::string(kColumns, static_cast<char>(shade)));
+        moveCursor(s, 1, 1);
+        setForeground(s, 31);
+        print(s, "BLINKING");
+        setColor(s, 7, 0);
+    };
+    page(0xB0);
+    s.backend->present(s);
+    EXPECT_EQ(0u, count(terminal.take(), "\x1b[5m"));
+
+    terminal.holdReading(true);
+    const auto start = std::chrono::steady_clock::now();
+    std::thread reader([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        terminal.holdReading(false);
+    });
+    for (int i = 0; std::chrono::steady_clock::now() - start < std::chrono::milliseconds(600);
+         ++i) {
+        page(i % 2 ? 0xB0 : 0xB1);
+        s.backend->present(s);
+    }
+    reader.join();
+    EXPECT_GE(count(terminal.take(), "\x1b[5m"), 1u);
+    // The page standing for a second: the terminal blinks it, nothing is sent.
+    EXPECT_EQ("", waitKeyFor(s, std::chrono::seconds(1)));
+    EXPECT_EQ("", terminal.take());
 }
 
 }  // namespace
