@@ -16,11 +16,10 @@ bool haveWindow() {
 }
 
 int playInWindow(const ProgramOptions& options) {
-    // Sound first, as in the terminal; the window then takes SDL's video beside it.
+    // The window opens the speaker beside its video and closes it with the window.
     Speaker speaker;
-    if (options.sound == SoundOutput::Speaker) speaker.open();
     WindowOptions windowOptions;
-    windowOptions.speaker = &speaker;
+    if (options.sound == SoundOutput::Speaker) windowOptions.speaker = &speaker;
     windowOptions.shape = options.squarePixels ? PixelShape::Square : PixelShape::Monitor;
     std::string error;
     auto window = WindowBackend::open(windowOptions, error);
@@ -45,7 +44,6 @@ int playInWindow(const ProgramOptions& options) {
         window->waitKey(kNoTimeLimit);
     }
     window->shutdown();
-    speaker.close();  // SDL's last part: after the window
     // The player closed the window during a game: where it went, for whoever started it.
     if (!end.farewell.empty()) std::fprintf(stderr, "tarnok: %s\n", end.farewell.c_str());
     // Ended by Ctrl-C, SIGTERM or SIGHUP: die of that signal, as the terminal game does.

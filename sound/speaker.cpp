@@ -26,15 +26,19 @@ constexpr Sint16 kAmplitude = 8000;  // about a quarter of full scale: clear, no
 // a run is queued before the device could reach the end of this one.
 constexpr std::int64_t kLeadFrames = 3 * Speaker::kBufferFrames;
 // How long the device is given to sound its last buffers before it is closed.
-constexpr Uint32 kDrainMs = 20;
+constexpr std::chrono::milliseconds kDrain{20};
 // How far past its nominal end a tone() may wait for a device that has stopped taking samples.
 constexpr double kStallSeconds = 0.25;
 
+// The speaker's own clock, not SDL's: the game's thread and SDL's audio thread read it while
+// the speaker's thread may be starting or stopping SDL.
+using SteadyClock = std::chrono::steady_clock;
+
 // One queued tone.
 struct Segment {
-    double step;        // fraction of a period per sample: hz / rate
-    std::int64_t left;  // samples still to play
-    Uint64 calledAt;    // performance counter when tone() queued it
+    double step;                       // fraction of a period per sample: hz / rate
+    std::int64_t left;                 // samples still to play
+    SteadyClock::time_point calledAt;  // when tone() queued it
 };
 
 // While alive, file descriptor 2 points at /dev/null: ALSA and PulseAudio print straight to
@@ -77,11 +81,11 @@ struct Speaker::State {
 
     std::mutex mutex;  // guards the samples below against the audio thread
     std::deque<Segment> pending;
-    double phase = 0;           // position in the square wave's period, 0 to 1
-    bool silent = true;         // the last sample rendered was silence
-    std::int64_t queued = 0;    // tone samples ever queued
-    std::int64_t rendered = 0;  // tone samples ever handed to the device
-    Uint64 giveUpAt = 0;        // performance counter past which busy() stops waiting
+    double phase = 0;                    // position in the square wave's period, 0 to 1
+    bool silent = true;                  // the last sample rendered was silence
+    std::int64_t queued = 0;             // tone samples ever queued
+    std::int64_t rendered = 0;           // tone samples ever handed to the device
+    SteadyClock::time_point giveUpAt{};  // past which busy() stops waiting
     double lastStartDelayMs = -1;
 
     std::mutex keeperMutex;  // guards the device's standing below, never held over SDL calls
@@ -94,6 +98,10 @@ struct Speaker::State {
     int openings = 0;
     std::thread keeper;
     SDL_AudioDeviceID id = 0;  // the keeper's alone while it runs
+    // The keeper starts and stops SDL's audio with the device; false when the thread that
+    // runs SDL's video holds it (set before the keeper starts).
+    bool keeperStartsAudio = true;
+    bool audioStartedHere = false;  // by openBesideVideo, for close() to stop
 };
 
 namespace {
@@ -118,9 +126,9 @@ void renderAudio(void* userdata, Uint8* stream, int bytes) {
         if (st.silent) {
             st.phase = 0;
             st.silent = false;
-            st.lastStartDelayMs = 1000.0 *
-                                  static_cast<double>(SDL_GetPerformanceCounter() - seg.calledAt) /
-                                  static_cast<double>(SDL_GetPerformanceFrequency());
+            st.lastStartDelayMs =
+                std::chrono::duration<double, std::milli>(SteadyClock::now() - seg.calledAt)
+                    .count();
         }
         out[i] = st.phase < 0.5 ? kAmplitude : static_cast<Sint16>(-kAmplitude);
         st.phase += seg.step;
@@ -136,16 +144,21 @@ namespace {
 
 using Device = Speaker::State::Device;
 
-// SDL is set up for audio alone: no window, and no signal handlers of its own, so that
-// Ctrl-C still reaches the game's handler instead of becoming an SDL event nobody reads.
-SDL_AudioDeviceID openDevice(Speaker::State& st) {
+// SDL's audio without signal handlers of its own, so that Ctrl-C still reaches the game's
+// handler instead of becoming an SDL event nobody reads. The hints are set each time: the
+// last subsystem to stop takes them with it.
+bool startSdlAudio() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_LogSetOutputFunction(dropLogMessage, nullptr);
     QuietStderr quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        releaseSdlSubsystem(SDL_INIT_AUDIO);
-        return 0;
-    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) return true;
+    releaseSdlSubsystem(SDL_INIT_AUDIO);
+    return false;
+}
+
+SDL_AudioDeviceID openDevice(Speaker::State& st) {
+    if (st.keeperStartsAudio && !startSdlAudio()) return 0;
+    QuietStderr quiet;
     SDL_AudioSpec want{};
     want.freq = Speaker::kRate;
     want.format = AUDIO_S16SYS;
@@ -158,20 +171,20 @@ SDL_AudioDeviceID openDevice(Speaker::State& st) {
     // renders mono 16-bit at kRate.
     const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (id == 0) {
-        releaseSdlSubsystem(SDL_INIT_AUDIO);
+        if (st.keeperStartsAudio) releaseSdlSubsystem(SDL_INIT_AUDIO);
         return 0;
     }
     SDL_PauseAudioDevice(id, 0);
     return id;
 }
 
-// The audio subsystem goes with the device: some drivers keep a thread of their own polling
-// for new hardware while it is up. Only audio: the window's video may be running beside it.
-void closeDevice(SDL_AudioDeviceID id) {
+// The audio subsystem goes with the device, when it is the keeper's: some drivers keep a
+// thread of their own polling for new hardware while it is up.
+void closeDevice(Speaker::State& st, SDL_AudioDeviceID id) {
     SDL_PauseAudioDevice(id, 1);
     QuietStderr quiet;
     SDL_CloseAudioDevice(id);
-    releaseSdlSubsystem(SDL_INIT_AUDIO);
+    if (st.keeperStartsAudio) releaseSdlSubsystem(SDL_INIT_AUDIO);
 }
 
 bool soundQueued(Speaker::State& st) {
@@ -214,7 +227,7 @@ void keepDevice(Speaker::State& st) {
             }
             lock.unlock();
             const bool playing = soundQueued(st);
-            if (!playing) closeDevice(st.id);
+            if (!playing) closeDevice(st, st.id);
             lock.lock();
             if (playing) {
                 st.soundEnds = Speaker::State::Clock::now();  // a stalled device: look again later
@@ -229,7 +242,7 @@ void keepDevice(Speaker::State& st) {
     }
     if (st.device == Device::Open) {
         lock.unlock();
-        closeDevice(st.id);
+        closeDevice(st, st.id);
         lock.lock();
         st.id = 0;
     }
@@ -250,6 +263,26 @@ void Speaker::openInBackground() {
     if (state_->device != Device::Unopened) return;
     state_->device = Device::Opening;
     state_->keeper = std::thread(keepDevice, std::ref(*state_));
+}
+
+void Speaker::openBesideVideo() {
+    State& st = *state_;
+    {
+        std::lock_guard lock(st.keeperMutex);
+        if (st.device != Device::Unopened) return;
+        st.device = Device::Opening;
+        st.keeperStartsAudio = false;
+    }
+    // No other thread of the speaker's runs yet: SDL is started here alone.
+    const bool started = startSdlAudio();
+    std::lock_guard lock(st.keeperMutex);
+    if (!started) {
+        st.device = Device::Missing;
+        st.changed.notify_all();
+        return;
+    }
+    st.audioStartedHere = true;
+    st.keeper = std::thread(keepDevice, std::ref(st));
 }
 
 bool Speaker::open() {
@@ -275,21 +308,21 @@ bool Speaker::startTone(int hz, int ticks) {
         if (st.device != Device::Open && st.device != Device::Idle) return false;
         if (frames <= 0 || hz <= 0) return true;
         const auto now = Speaker::State::Clock::now();
-        st.soundEnds = std::max(st.soundEnds, now) +
-                       std::chrono::microseconds(frames * 1000000 / kRate);
+        st.soundEnds =
+            std::max(st.soundEnds, now) + std::chrono::microseconds(frames * 1000000 / kRate);
         if (st.device == Device::Idle) {
             st.wanted = true;
             st.wake.notify_one();
         }
     }
-    const Uint64 now = SDL_GetPerformanceCounter();
+    const auto now = SteadyClock::now();
     std::lock_guard lock(st.mutex);
     const std::int64_t ahead = st.queued - st.rendered;
     st.pending.push_back({static_cast<double>(hz) / kRate, frames, now});
     st.queued += frames;
     const double wait = static_cast<double>(ahead + frames) / kRate + kStallSeconds;
-    st.giveUpAt =
-        now + static_cast<Uint64>(wait * static_cast<double>(SDL_GetPerformanceFrequency()));
+    st.giveUpAt = now + std::chrono::duration_cast<SteadyClock::duration>(
+                            std::chrono::duration<double>(wait));
     return true;
 }
 
@@ -297,8 +330,7 @@ bool Speaker::startTone(int hz, int ticks) {
 // neither drifts nor leaves gaps; a device that stalls is given up on a little past the end.
 bool Speaker::busy() const {
     std::lock_guard lock(state_->mutex);
-    return state_->queued - state_->rendered > kLeadFrames &&
-           SDL_GetPerformanceCounter() < state_->giveUpAt;
+    return state_->queued - state_->rendered > kLeadFrames && SteadyClock::now() < state_->giveUpAt;
 }
 
 std::chrono::microseconds Speaker::busyFor() const {
@@ -311,7 +343,7 @@ std::chrono::microseconds Speaker::busyFor() const {
 bool Speaker::tone(int hz, int ticks) {
     if (!startTone(hz, ticks)) return false;
     while (busy())
-        SDL_Delay(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }
 
@@ -328,7 +360,7 @@ void Speaker::close() {
         if (!st.keeper.joinable()) return;
         st.changed.wait(lock, [&] { return st.device != Device::Opening; });
     }
-    const Uint64 drainStart = SDL_GetPerformanceCounter();
+    const auto drainStart = SteadyClock::now();
     bool drained = false;
     for (;;) {
         std::int64_t left = 0;
@@ -337,12 +369,12 @@ void Speaker::close() {
             left = st.queued - st.rendered;
         }
         if (left == 0 || left > kLeadFrames || !isOpen()) break;
-        if (SDL_GetPerformanceCounter() - drainStart > SDL_GetPerformanceFrequency() / 10) break;
+        if (SteadyClock::now() - drainStart > std::chrono::milliseconds(100)) break;
         drained = true;
-        SDL_Delay(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     // Give the device time to sound its last buffers; closing may discard them.
-    if (drained) SDL_Delay(kDrainMs);
+    if (drained) std::this_thread::sleep_for(kDrain);
     {
         std::lock_guard lock(st.mutex);
         st.pending.clear();
@@ -355,6 +387,10 @@ void Speaker::close() {
         st.wake.notify_one();
     }
     st.keeper.join();
+    // The device is gone with the keeper; SDL's audio, when started by openBesideVideo, is
+    // stopped on the same thread that started it.
+    if (st.audioStartedHere) releaseSdlSubsystem(SDL_INIT_AUDIO);
+    st.audioStartedHere = false;
 }
 
 double Speaker::lastStartDelayMs() const {

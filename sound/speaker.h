@@ -30,8 +30,14 @@ class Speaker {
     Speaker& operator=(const Speaker&) = delete;
 
     // Starts opening the default sound output and returns at once. Whatever the audio system
-    // prints meanwhile is kept off the terminal.
+    // prints meanwhile is kept off the terminal. SDL's audio is then started and stopped on the
+    // speaker's own thread, so nothing else in the program may use SDL.
     void openInBackground();
+    // For a program that also runs SDL's video. SDL may be started and stopped from one
+    // thread only, so SDL's audio is started here, on the calling thread (the one that runs
+    // the video), and stopped by close() on that thread again; the speaker's own thread only
+    // opens and lets go of the device, in the background as above.
+    void openBesideVideo();
     // Opens it and waits for the outcome: false when there is none; the speaker then stays
     // silent.
     bool open();
@@ -53,6 +59,7 @@ class Speaker {
     bool beep();
     // Releases the device. The few milliseconds that tone() leaves queued are let play first,
     // so the last beep is whole; anything longer still queued is cut off. Safe to call twice.
+    // After openBesideVideo, on the thread that called it.
     void close();
 
     // Milliseconds from the last tone() that began after silence to the device taking its

@@ -9,6 +9,7 @@ struct Speaker::State {};
 Speaker::Speaker() = default;
 Speaker::~Speaker() = default;
 void Speaker::openInBackground() {}
+void Speaker::openBesideVideo() {}
 bool Speaker::open() {
     return false;
 }

@@ -49,6 +49,9 @@ bool WindowBackend::start(const WindowOptions& options, std::string& error) {
         error = "cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return false;
     }
+    // SDL's audio is started here too, on the thread that runs the video, since SDL may not
+    // be started from two threads at once; the device opens in the background meanwhile.
+    if (speaker_ != nullptr) speaker_->openBesideVideo();
     watchX11Errors();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError();
@@ -86,6 +89,7 @@ void WindowBackend::shutdown() {
         SDL_DestroyWindow(window_);
     }
     window_ = nullptr;
+    if (speaker_ != nullptr) speaker_->close();  // lets the last beep play out
     if (videoStarted_) releaseSdlSubsystem(SDL_INIT_VIDEO);
     videoStarted_ = false;
     if (handleSignals_) releaseWindowStopSignals();
@@ -212,26 +216,28 @@ void WindowBackend::seedRandom(int seed) {
     random_.mix(seed);
 }
 
-// A window has no bell: without a speaker a beep is silent, and takes no time, as the
+// A window has no bell: without a sound device a beep is silent, and takes no time, as the
 // terminal's bell takes none.
 void WindowBackend::beep() {
-    if (speaker_ != nullptr && speaker_->isOpen()) tone(800, 4);
+    if (!hangUpRequested()) playOnSpeaker(800, 4);
 }
 
 void WindowBackend::tone(int hz, int ticks) {
-    if (ticks <= 0 || hangUpRequested()) return;
+    if (ticks <= 0 || hangUpRequested() || playOnSpeaker(hz, ticks)) return;
     const auto length = std::chrono::microseconds(std::llround(ticks * 1e6 / 18.2));
-    if (speaker_ == nullptr || !speaker_->isOpen()) {
-        waitUntil(pace_.deadline(length, pauseStep_), false);
-        return;
-    }
-    // The speaker tells when the tone has all but played; the window stays alive meanwhile.
-    speaker_->startTone(hz, ticks);
+    waitUntil(pace_.deadline(length, pauseStep_), false);
+}
+
+// The speaker tells when the tone has all but played; the window stays alive meanwhile. A
+// device still being opened is waited for a moment by the speaker itself.
+bool WindowBackend::playOnSpeaker(int hz, int ticks) {
+    if (speaker_ == nullptr || !speaker_->startTone(hz, ticks)) return false;
     while (speaker_->busy() && !hangUpRequested()) {
         pumpEvents();
         draw();
         sleepFor(Clock::now() + std::chrono::milliseconds(1));
     }
+    return true;
 }
 
 }  // namespace tarnok

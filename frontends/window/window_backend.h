@@ -23,8 +23,10 @@ class Speaker;
 struct WindowOptions {
     PixelShape shape = PixelShape::Monitor;
     bool fullScreen = false;
-    Speaker* speaker = nullptr;  // beeps and tones when open; silence otherwise
-    bool handleSignals = true;   // Ctrl-C, SIGTERM and SIGHUP end the game
+    // Opened beside the window's video and closed with it (on the window's thread, as SDL
+    // wants); beeps and tones when it has a device, silence otherwise.
+    Speaker* speaker = nullptr;
+    bool handleSignals = true;  // Ctrl-C, SIGTERM and SIGHUP end the game
 };
 
 // Why the window's game was asked to end.
@@ -46,7 +48,7 @@ class WindowBackend : public Backend {
     WindowBackend(const WindowBackend&) = delete;
     WindowBackend& operator=(const WindowBackend&) = delete;
 
-    // Closes the window and SDL's video; the speaker keeps its own part of SDL.
+    // Closes the window, the speaker and SDL.
     void shutdown();
     // What the font loading had to say (the built-in copy was taken), or "".
     const std::string& fontNote() const { return fontNote_; }
@@ -77,6 +79,8 @@ class WindowBackend : public Backend {
     void waitUntil(Clock::time_point deadline, bool wantKey);
     // Sleeps in SDL until an event or the time, and handles the event.
     void sleepFor(Clock::time_point until);
+    // Plays a tone on the speaker, keeping the window alive; false without a device.
+    bool playOnSpeaker(int hz, int ticks);
 
     // Drawing (window_display.cpp).
     void draw();
