@@ -13,9 +13,10 @@ if [ "${1:-}" = "web" ]; then
     packages=(emscripten console-data)
 elif [ "${1:-}" != "play" ]; then
     # GoogleTest; tmux for the terminal's tests; the package's checkers; a virtual X
-    # display, xdotool and ImageMagick for the window's tests, Xlib and XTest for its bench.
+    # display, a small window manager (full screen), xdotool and ImageMagick for the window's
+    # tests, Xlib and XTest for its bench.
     packages+=(libgtest-dev tmux dpkg-dev lintian desktop-file-utils mandoc man-db
-               xvfb xauth xdotool imagemagick libxtst-dev)
+               xvfb xauth evilwm xdotool imagemagick libxtst-dev)
     # The web page and its tests in a headless browser.
     packages+=(emscripten chromium chromium-driver python3-selenium)
 fi

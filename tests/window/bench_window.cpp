@@ -1,8 +1,9 @@
 // Not a test: figures of the window on a virtual X display. The time from the program's start
 // to the first pixels of the notice, from a key press (sent through XTest, as a keyboard
 // would) to the changed pixels on the screen, and the processor time of a window idle at a
-// turn prompt.
-//     tarnok_window_bench [path/to/tarnok]
+// turn prompt. With --sound the game runs with its sound on, on whatever device SDL finds
+// (SDL_AUDIODRIVER chooses one), as a desktop launcher starts it.
+//     tarnok_window_bench [path/to/tarnok] [--sound]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -141,6 +142,7 @@ struct Bench {
 
 int main(int argc, char** argv) {
     const std::string program = std::filesystem::absolute(argc > 1 ? argv[1] : "./tarnok").string();
+    const bool sound = argc > 2 && std::string(argv[2]) == "--sound";
     tarnok::testing::VirtualDisplay display(1600, 1200);
     if (!display.started()) {
         std::fprintf(stderr, "Xvfb did not start\n");
@@ -164,8 +166,11 @@ int main(int argc, char** argv) {
     if (pid == 0) {
         if (chdir(folder) != 0) _exit(126);
         setenv("DISPLAY", display.name().c_str(), 1);
-        execl(program.c_str(), program.c_str(), "--window", "--no-sound",
-              static_cast<char*>(nullptr));
+        if (sound)
+            execl(program.c_str(), program.c_str(), "--window", static_cast<char*>(nullptr));
+        else
+            execl(program.c_str(), program.c_str(), "--window", "--no-sound",
+                  static_cast<char*>(nullptr));
         _exit(127);
     }
     double firstFrameMs = -1;
@@ -186,6 +191,7 @@ int main(int argc, char** argv) {
         kill(pid, SIGKILL);
         return 1;
     }
+    std::printf("sound:                          %s\n", sound ? "on" : "off");
     std::printf("start to the window:            %7.1f ms\n", windowMs);
     std::printf("start to the notice's pixels:   %7.1f ms  (goal < 150 ms)\n", firstFrameMs);
 

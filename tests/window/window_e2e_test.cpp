@@ -221,5 +221,70 @@ TEST_F(WindowEndToEnd, WithoutADisplayTheWindowFailsWithOneLine) {
     }
 }
 
+// Alt+Enter takes the window to full screen, through the window manager as on a desktop, and
+// back to the size it had. On a wide screen the 4:3 image stands between black bars; the
+// whole screen is drawn at either size, and the game goes on. A screen of its own: the
+// manager frames every window.
+TEST(WindowFullScreen, AltEnterTogglesFullScreenAndBack) {
+    VirtualDisplay display(1920, 1080);
+    ASSERT_TRUE(display.started()) << "Xvfb did not start";
+    WindowManager manager(display.name());
+    ASSERT_TRUE(manager.started()) << "evilwm did not start";
+    VgaFont font;
+    std::string error;
+    ASSERT_TRUE(loadVgaFont(kDefaultFontPath, font, error)) << error;
+    TempDirectory directory;
+    WindowGame::Options options;
+    options.display = display.name();
+    options.arguments = {"--window", "--no-sound"};
+    options.directory = directory.path();
+    WindowGame game(TARNOK_BINARY, options, font);
+    ASSERT_TRUE(game.findWindow()) << game.errorOutput();
+    // The setup's first question, which waits for its answer as long as it takes.
+    ASSERT_TRUE(game.waitForText("is free software", kStep)) << game.last().dump();
+    const auto deadline = std::chrono::steady_clock::now() + kStep;
+    while (!game.waitForText("How many players?", std::chrono::milliseconds(700))) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << game.last().dump();
+        game.type("x");
+    }
+    const int width = game.windowWidth();
+    const int height = game.windowHeight();
+    EXPECT_EQ(720, width);
+    EXPECT_EQ(540, height);
+    const std::string fullScreen = "_NET_WM_STATE_FULLSCREEN";
+    EXPECT_EQ(std::string::npos, game.property("_NET_WM_STATE").find(fullScreen));
+
+    game.keys({"alt+Return"});
+    ASSERT_TRUE(game.waitUntil(
+        [&](const PaneCapture& c) {
+            return game.windowWidth() == 1920 && game.windowHeight() == 1080 &&
+                   c.contains("How many players?");
+        },
+        kStep))
+        << game.windowWidth() << "x" << game.windowHeight() << "\n"
+        << game.last().dump();
+    EXPECT_NE(std::string::npos, game.property("_NET_WM_STATE").find(fullScreen));
+    EXPECT_EQ((ViewRect{240, 0, 1440, 1080}), imageRect(1920, 1080, PixelShape::Monitor));
+    EXPECT_TRUE(barsAreBlack(game.windowPixels(), game.windowWidth(), game.windowHeight(),
+                             PixelShape::Monitor));
+
+    game.keys({"alt+Return"});
+    ASSERT_TRUE(game.waitUntil(
+        [&](const PaneCapture& c) {
+            return game.windowWidth() == width && game.windowHeight() == height &&
+                   c.contains("How many players?");
+        },
+        kStep))
+        << game.windowWidth() << "x" << game.windowHeight() << "\n"
+        << game.last().dump();
+    EXPECT_EQ(std::string::npos, game.property("_NET_WM_STATE").find(fullScreen));
+    game.type("2");
+    game.keys({"Return"});
+    EXPECT_TRUE(game.waitForText("Name of player # 1", kStep)) << game.last().dump();
+
+    ASSERT_TRUE(game.close());
+    EXPECT_EQ(std::optional<int>(0), game.waitForExit(kStep)) << game.errorOutput();
+}
+
 }  // namespace
 }  // namespace tarnok::testing

@@ -106,6 +106,10 @@ bool WindowGame::close() {
     return askWindowToClose(options_.display, window_);
 }
 
+std::string WindowGame::property(const std::string& name) const {
+    return x("xprop -id " + std::to_string(window_) + " " + shellQuote(name));
+}
+
 bool WindowGame::shoot() {
     const std::string file =
         (options_.directory.empty() ? std::string(".") : options_.directory) + "/window.png";

@@ -40,6 +40,8 @@ class WindowGame {
     void type(const std::string& text);
     bool resize(int width, int height);
     bool close();  // as the desktop's close button
+    // An X property of the window as xprop prints it ("" when it has none).
+    std::string property(const std::string& name) const;
 
     // The window's pixels now; the image and the screen read from them.
     bool shoot();

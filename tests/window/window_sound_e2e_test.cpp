@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "render/font_file.h"
@@ -62,6 +63,35 @@ TEST(WindowWithSound, OutlivesTheSpeakersRestAndBeepsAfterIt) {
 
     ASSERT_TRUE(game.close());
     EXPECT_EQ(std::optional<int>(0), game.waitForExit(kStep)) << game.errorOutput();
+}
+
+// Started again and again with sound, as a desktop launcher starts it, and closed either as
+// soon as its window shows (the sound device may still be opening) or once the notice is up:
+// every start shows the notice or its window, and every close ends the program with status 0,
+// whatever the speaker was doing.
+TEST(WindowWithSound, StartsAndClosesTimeAfterTime) {
+    VirtualDisplay display(1600, 1200);
+    ASSERT_TRUE(display.started()) << "Xvfb did not start";
+    VgaFont font;
+    std::string error;
+    ASSERT_TRUE(loadVgaFont(kDefaultFontPath, font, error)) << error;
+    for (int start = 0; start < 12; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        TempDirectory directory;
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", directory.file("audio.raw").c_str(), 1);
+        WindowGame::Options options;
+        options.display = display.name();
+        options.arguments = {"--window"};
+        options.directory = directory.path();
+        WindowGame game(TARNOK_BINARY, options, font);
+        ASSERT_TRUE(game.findWindow()) << game.errorOutput();
+        if (start % 2 == 1) {
+            ASSERT_TRUE(game.waitForText("is free software", kStep)) << game.last().dump();
+        }
+        ASSERT_TRUE(game.close());
+        ASSERT_EQ(std::optional<int>(0), game.waitForExit(kStep)) << game.errorOutput();
+    }
 }
 
 }  // namespace

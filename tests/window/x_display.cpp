@@ -1,5 +1,6 @@
 #include "tests/window/x_display.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <poll.h>
 #include <signal.h>
@@ -45,6 +46,53 @@ VirtualDisplay::~VirtualDisplay() {
     kill(server_, SIGTERM);
     int status = 0;
     waitpid(server_, &status, 0);
+}
+
+namespace {
+
+// Whether the display's root window names a manager (the window manager's own check window).
+bool managed(Display* x) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
+    const bool found = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW,
+                                          &type, &format, &count, &after, &data) == Success &&
+                       count == 1;
+    if (data != nullptr) XFree(data);
+    return found;
+}
+
+}  // namespace
+
+WindowManager::WindowManager(const std::string& display) {
+    pid_ = fork();
+    if (pid_ == 0) {
+        setenv("DISPLAY", display.c_str(), 1);
+        execlp("evilwm", "evilwm", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (pid_ < 0) return;
+    Display* x = XOpenDisplay(display.c_str());
+    if (x == nullptr) return;
+    for (int i = 0; i < 500 && !started_; ++i) {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            break;
+        }
+        started_ = managed(x);
+        if (!started_) usleep(10000);
+    }
+    XCloseDisplay(x);
+}
+
+WindowManager::~WindowManager() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    int status = 0;
+    waitpid(pid_, &status, 0);
 }
 
 bool askWindowToClose(const std::string& display, unsigned long window) {

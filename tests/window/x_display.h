@@ -23,6 +23,23 @@ class VirtualDisplay {
     std::string name_;
 };
 
+// A small window manager (Debian's evilwm) on a display, for what only a window manager
+// does, such as taking a window to full screen. Gone with the object.
+class WindowManager {
+  public:
+    explicit WindowManager(const std::string& display);
+    ~WindowManager();
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+
+    // It has told the display that it manages it.
+    bool started() const { return started_; }
+
+  private:
+    pid_t pid_ = -1;
+    bool started_ = false;
+};
+
 // Asks the window to close as a desktop's close button does (WM_DELETE_WINDOW).
 bool askWindowToClose(const std::string& display, unsigned long window);
 
