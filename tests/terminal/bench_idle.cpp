@@ -1,6 +1,7 @@
 // How idle the game is while it waits, and how fast it starts and keeps time. Prints:
 //  - processor use and wake-ups at each of the eight places where the game waits for a key,
-//    against a process that blocks in poll() and one that wakes every millisecond;
+//    in tmux and (all but the winner screen) on a bare pseudo-terminal, against a process
+//    that blocks in poll() and one that wakes every millisecond;
 //  - the same at a turn prompt while a sound device is open and after it has been let go;
 //  - key latency at a prompt, from the byte written to the first byte of the answer;
 //  - pauses of 1, 30, 100 and 2000 steps and the title's whole animation against nominal;
@@ -116,6 +117,56 @@ void idleAtTheEightPlaces(const References& ref) {
         return;
     }
     measureAt(pane, game, "winner screen", "WINS THE GAME WITH", settle, length, ref);
+}
+
+// The same places on a bare pseudo-terminal, read here as it comes, with no tmux between; the
+// winner screen is left to the run in tmux.
+void idleOnABarePty(const References& ref) {
+    std::printf("idle on a bare pty (no sound device), %lld s each:\n",
+                static_cast<long long>(idleLength().count() / 1000));
+    testing::TempDirectory directory;
+    PtyProgram program(TARNOK_BINARY, {kNoDevice}, directory.path());
+    // Waits for the text, lets the screen settle, then measures the program for the length,
+    // reading what it sends meanwhile.
+    const auto at = [&](const char* what, const std::string& text, std::chrono::milliseconds settle,
+                        std::chrono::milliseconds length) {
+        if (program.waitFor(text, std::chrono::seconds(15)) == Clock::time_point{}) {
+            std::printf("  %s: did not come\n", what);
+            return false;
+        }
+        program.readFor(settle);
+        Rate rate;
+        std::thread measuring([&] { rate = measure(program.pid(), length); });
+        program.readFor(length);
+        measuring.join();
+        printRate(what, rate, ref);
+        return true;
+    };
+    const auto settle = std::chrono::milliseconds(500);
+    const auto length = idleLength();
+    // The notice goes by itself after five seconds.
+    if (!at("notice (4 s)", "continue.", std::chrono::milliseconds(0),
+            std::chrono::milliseconds(4000)))
+        return;
+    program.type("n");
+    // The title's animation and its three-second pause come before its wait.
+    // Texts are looked for without their blanks: a blank over a blank is not sent.
+    if (!at("title (blinking border)", "Quillfen", std::chrono::milliseconds(4000), length))
+        return;
+    program.type("t");
+    if (!at("player count", "players?", settle, length)) return;
+    program.type("2\r");
+    if (!at("a name", "player", settle, length)) return;
+    program.type("ann\r");
+    program.readFor(settle);  // the second name's prompt differs from the first by its digit
+    program.type("bob\r");
+    if (program.waitFor("winning", std::chrono::seconds(5)) == Clock::time_point{}) return;
+    program.type("1\r");
+    if (!at("turn prompt (nothing blinking)", "PLAYED", settle, length)) return;
+    program.type("t");
+    if (!at("totals (blinking pointer)", "Difference", settle, length)) return;
+    program.type("\x1b");
+    at("game menu", "CHOOSE", settle, length);
 }
 
 // A refused key beeps through the device; it stays open a while after, then is let go.
@@ -272,7 +323,8 @@ void pauses() {
 
 }  // namespace
 
-// TARNOK_BENCH_ONLY picks parts by name (startup, latency, pauses, bytes, places, sound).
+// TARNOK_BENCH_ONLY picks parts by name (startup, latency, pauses, bytes, places, bare,
+// sound).
 bool wanted(const char* part) {
     const char* only = std::getenv("TARNOK_BENCH_ONLY");
     return only == nullptr || std::string(only).find(part) != std::string::npos;
@@ -280,7 +332,7 @@ bool wanted(const char* part) {
 
 int main() {
     References ref;
-    if (wanted("places") || wanted("sound")) {
+    if (wanted("places") || wanted("bare") || wanted("sound")) {
         std::printf("reference processes, %lld s:\n",
                     static_cast<long long>(idleLength().count() / 1000));
         ref = measureReferences(idleLength());
@@ -292,6 +344,7 @@ int main() {
     if (wanted("pauses")) pauses();
     if (wanted("bytes")) bytesAtTheTitle();
     if (wanted("places")) idleAtTheEightPlaces(ref);
+    if (wanted("bare")) idleOnABarePty(ref);
     if (wanted("sound")) idleWithASoundDevice(ref);
     return 0;
 }

@@ -46,6 +46,7 @@ class PtyProgram {
     PtyProgram& operator=(const PtyProgram&) = delete;
 
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     Clock::time_point startedAt() const { return startedAt_; }
     // Reads until text has come (after what earlier waits found); the time it came, or
     // time_point{} when it did not come in time.
