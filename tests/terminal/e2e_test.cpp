@@ -206,8 +206,9 @@ TEST_F(EndToEnd, CtrlZAndFgSuspendAndRepaint) {
 }
 
 // An ending that keeps its screen leaves the text readable in the terminal afterwards.
-// The page stays where it was, in its colours, on a terminal of exactly its size and on a
-// larger one, with the shell's earlier lines out of the way.
+// The page stays where it was, every cell in its colours, the last row (where the cursor
+// is left on a terminal of exactly its size) included, on such a terminal and on a larger
+// one, with the shell's earlier lines out of the way.
 TEST_F(EndToEnd, KeptScreenStaysVisibleAfterTheEnd) {
     for (const auto& [width, height] : {std::pair{80, 25}, std::pair{90, 30}}) {
         SCOPED_TRACE(height);
@@ -224,13 +225,23 @@ TEST_F(EndToEnd, KeptScreenStaysVisibleAfterTheEnd) {
         expectTerminalRestored();
         const PaneCapture after = pane->capture();
         EXPECT_EQ(std::pair(row, column), after.find("THE WINNER IS ANN")) << after.dump();
-        for (int c = column; c < column + 17; ++c) {
-            EXPECT_EQ(before.at(row, c).glyph, after.at(row, c).glyph) << c;
-            EXPECT_EQ(before.at(row, c).fg, after.at(row, c).fg) << c;
-            EXPECT_EQ(before.at(row, c).bold, after.at(row, c).bold) << c;
-            EXPECT_EQ(before.at(row + 1, c).glyph, after.at(row + 1, c).glyph) << c;
-            EXPECT_EQ(before.at(row + 1, c).fg, after.at(row + 1, c).fg) << c;
-        }
+        // The probe's text stands at row 12, column 31 of the page.
+        const int top = row - 11;
+        const int left = column - 30;
+        int differing = 0;
+        for (int r = top; r < top + 25; ++r)
+            for (int c = left; c < left + 80; ++c) {
+                const PaneCell& was = before.at(r, c);
+                const PaneCell& is = after.at(r, c);
+                const bool same = was.glyph == is.glyph && was.fg == is.fg && was.bg == is.bg &&
+                                  was.bold == is.bold && was.reverse == is.reverse;
+                if (!same && ++differing <= 5)
+                    ADD_FAILURE() << "row " << r << " column " << c << ": '" << was.glyph << "' "
+                                  << was.fg << "/" << was.bg << " became '" << is.glyph << "' "
+                                  << is.fg << "/" << is.bg;
+            }
+        EXPECT_EQ(0, differing) << after.dump();
+        EXPECT_TRUE(after.contains("(or Esc to quit)")) << after.dump();
         EXPECT_EQ("\u2550", after.at(row + 1, column).glyph) << after.dump();
         EXPECT_FALSE(after.contains("EARLIER LINE")) << after.dump();
     }

@@ -65,6 +65,13 @@ int main(int argc, char** argv) {
     setColor(s, 7, 0);
     moveCursor(s, 13, 31);
     print(s, std::string(17, '\xCD'));
+    // The last row, as the winner screen has it: a bright word in plain text.
+    moveCursor(s, 25, 18);
+    print(s, "Press any key to play again (or ");
+    setColor(s, 15, 0);
+    print(s, "Esc");
+    setColor(s, 7, 0);
+    print(s, " to quit).");
     std::string key;
     if (mode == "blink") pauseSteps(s, 1500);
     if (mode == "cursor") {
