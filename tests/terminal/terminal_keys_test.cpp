@@ -253,7 +253,8 @@ TEST(TerminalKeys, TypeAheadHoldsFifteenKeys) {
 }
 
 // While the terminal is too small to show the game, the player cannot see what keys would do:
-// they are dropped, not kept for later.
+// none of them reaches the game. (That they are not kept for when it has grown again needs a
+// terminal that grows: the end-to-end test of the small terminal shows it.)
 TEST(TerminalKeys, KeysTypedWhileTheTerminalIsTooSmallAreDropped) {
     PipedTerminal terminal(20);
     ASSERT_NE(nullptr, terminal.backend()) << terminal.error();
