@@ -248,6 +248,9 @@ void keepDevice(Speaker::State& st) {
     }
     st.device = Device::Closed;
     st.changed.notify_all();
+    // What SDL keeps for this thread (its last error message): SDL frees it by itself only
+    // for threads it started.
+    SDL_TLSCleanup();
 }
 
 }  // namespace
