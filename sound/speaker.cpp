@@ -288,6 +288,20 @@ void Speaker::openBesideVideo() {
     st.keeper = std::thread(keepDevice, std::ref(st));
 }
 
+void Speaker::releaseIdleAudio() {
+    State& st = *state_;
+    {
+        std::lock_guard lock(st.keeperMutex);
+        // Let go and not wanted back, or never found: the keeper makes no SDL call until a
+        // sound asks for the device, and that sound starts SDL's audio first.
+        const bool unused =
+            (st.device == Device::Idle && !st.wanted) || st.device == Device::Missing;
+        if (!st.audioStartedHere || !unused) return;
+        st.audioStartedHere = false;
+    }
+    releaseSdlSubsystem(SDL_INIT_AUDIO);
+}
+
 bool Speaker::open() {
     openInBackground();
     std::unique_lock lock(state_->keeperMutex);
@@ -310,6 +324,15 @@ bool Speaker::startTone(int hz, int ticks) {
         st.changed.wait_for(lock, kFirstOpenWait, [&] { return st.device != Device::Opening; });
         if (st.device != Device::Open && st.device != Device::Idle) return false;
         if (frames <= 0 || hz <= 0) return true;
+        if (st.device == Device::Idle && !st.keeperStartsAudio && !st.audioStartedHere) {
+            // SDL's audio was stopped with the device (releaseIdleAudio): started again here,
+            // on the video's thread, while the keeper sleeps.
+            lock.unlock();
+            const bool started = startSdlAudio();
+            lock.lock();
+            if (!started) return false;
+            st.audioStartedHere = true;
+        }
         const auto now = Speaker::State::Clock::now();
         st.soundEnds =
             std::max(st.soundEnds, now) + std::chrono::microseconds(frames * 1000000 / kRate);

@@ -38,6 +38,10 @@ class Speaker {
     // the video), and stopped by close() on that thread again; the speaker's own thread only
     // opens and lets go of the device, in the background as above.
     void openBesideVideo();
+    // After openBesideVideo, on its thread, from time to time: stops SDL's audio while there is
+    // no device to play on (none was found, or it was let go in a silence), since some drivers
+    // poll for new hardware as long as it is up. The next sound starts it again.
+    void releaseIdleAudio();
     // Opens it and waits for the outcome: false when there is none; the speaker then stays
     // silent.
     bool open();

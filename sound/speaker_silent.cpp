@@ -10,6 +10,7 @@ Speaker::Speaker() = default;
 Speaker::~Speaker() = default;
 void Speaker::openInBackground() {}
 void Speaker::openBesideVideo() {}
+void Speaker::releaseIdleAudio() {}
 bool Speaker::open() {
     return false;
 }

@@ -183,6 +183,7 @@ void WindowBackend::waitUntil(Clock::time_point deadline, bool wantKey) {
         if (hangUpRequested() || (wantKey && !keys_.empty())) return;
         const auto now = Clock::now();
         if (now >= deadline) return;
+        if (speaker_ != nullptr) speaker_->releaseIdleAudio();
         auto wake = deadline;
         if (blinkMatters()) wake = std::min(wake, nextBlinkChangeAt());
         sleepFor(wake);

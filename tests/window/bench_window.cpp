@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -91,21 +92,31 @@ bool anyLit(const std::string& raw) {
     return std::any_of(raw.begin(), raw.end(), [](char c) { return c != 0; });
 }
 
-// Processor time of every thread of the process, in nanoseconds.
-long long cpuNanoseconds(pid_t pid) {
-    long long total = 0;
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    DIR* dir = opendir(tasks.c_str());
-    if (dir == nullptr) return -1;
-    while (dirent* entry = readdir(dir)) {
-        if (entry->d_name[0] == '.') continue;
-        std::ifstream in(tasks + "/" + entry->d_name + "/schedstat");
-        long long ns = 0;
-        if (in >> ns) total += ns;
+// Processor time of every thread of the process, in nanoseconds. Looked at often, so that a
+// thread that ends meanwhile (the sound device's, let go in a silence) keeps what it used
+// until its last look.
+struct ThreadTimes {
+    std::map<std::string, long long> seen;  // by thread id
+
+    void look(pid_t pid) {
+        const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+        DIR* dir = opendir(tasks.c_str());
+        if (dir == nullptr) return;
+        while (dirent* entry = readdir(dir)) {
+            if (entry->d_name[0] == '.') continue;
+            std::ifstream in(tasks + "/" + entry->d_name + "/schedstat");
+            long long ns = 0;
+            if (in >> ns) seen[entry->d_name] = ns;
+        }
+        closedir(dir);
     }
-    closedir(dir);
-    return total;
-}
+    long long total() const {
+        long long sum = 0;
+        for (const auto& [thread, ns] : seen)
+            sum += ns;
+        return sum;
+    }
+};
 
 struct Bench {
     Display* x = nullptr;
@@ -253,10 +264,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    const long long before = cpuNanoseconds(pid);
+    ThreadTimes times;
+    times.look(pid);
+    const long long before = times.total();
     const auto idleStart = Clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(10));
-    const long long used = cpuNanoseconds(pid) - before;
+    while (msSince(idleStart) < 10000) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        times.look(pid);
+    }
+    const long long used = times.total() - before;
     const double seconds = msSince(idleStart) / 1000.0;
     std::printf("idle at a turn prompt, %.1f s:   %.4f%% of a core (%.2f ms; goal < 0.2%%)\n",
                 seconds, 100.0 * used / (seconds * 1e9), used / 1e6);

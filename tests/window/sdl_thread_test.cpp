@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -113,24 +114,41 @@ struct SdlThreads : ::testing::Test {
         setenv("SDL_DISKAUDIOFILE", directory.file("audio.raw").c_str(), 1);
         takeCalls();
     }
-};
-
-// The window with sound through a whole life of the speaker: its first opening, a silence
-// long enough for the device to be let go, a beep that takes it back, the end. Everything
-// that starts or stops SDL happens on the window's thread, and SDL ends whole.
-TEST_F(SdlThreads, TheWindowWithSoundStartsAndStopsSdlOnItsOwnThreadOnly) {
-    VirtualDisplay display(800, 600);
-    ASSERT_TRUE(display.started()) << "Xvfb did not start";
-    setenv("DISPLAY", display.name().c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
-    {
-        Speaker speaker;
+    // The window with its speaker on a display of its own.
+    std::unique_ptr<WindowBackend> openWindow(VirtualDisplay& display, Speaker& speaker) {
+        setenv("DISPLAY", display.name().c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
         WindowOptions options;
         options.speaker = &speaker;
         options.handleSignals = false;
         std::string error;
         auto window = WindowBackend::open(options, error);
-        ASSERT_TRUE(window) << error;
+        EXPECT_TRUE(window) << error;
+        return window;
+    }
+    // Everything that starts or stops SDL came from this thread, and SDL ended whole.
+    void expectAllOnThisThread(const std::vector<SdlCall>& list) {
+        EXPECT_TRUE(any(list, "SDL_InitSubSystem audio"));
+        EXPECT_TRUE(any(list, "SDL_InitSubSystem video"));
+        EXPECT_TRUE(any(list, "SDL_QuitSubSystem audio"));
+        EXPECT_TRUE(any(list, "SDL_QuitSubSystem video"));
+        EXPECT_TRUE(any(list, "SDL_Quit"));
+        EXPECT_EQ("", offThread(list, std::this_thread::get_id()))
+            << "these came from another thread than the window's";
+        EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_EVERYTHING));
+    }
+};
+
+// The window with sound through a whole life of the speaker: its first opening, a silence
+// long enough for the device to be let go (and SDL's audio with it, while the video stays), a
+// beep that takes both back, the end.
+TEST_F(SdlThreads, TheWindowWithSoundStartsAndStopsSdlOnItsOwnThreadOnly) {
+    VirtualDisplay display(800, 600);
+    ASSERT_TRUE(display.started()) << "Xvfb did not start";
+    {
+        Speaker speaker;
+        auto window = openWindow(display, speaker);
+        ASSERT_TRUE(window);
         TextScreen screen;
         screen.backend = window.get();
         window->present(screen);
@@ -138,20 +156,39 @@ TEST_F(SdlThreads, TheWindowWithSoundStartsAndStopsSdlOnItsOwnThreadOnly) {
             window->pause(std::chrono::milliseconds(10));
         ASSERT_TRUE(speaker.isOpen()) << "the disk driver's device did not open";
         window->beep();
-        window->pause(Speaker::kIdleClose + std::chrono::seconds(1));
+        window->pause(Speaker::kIdleClose + std::chrono::seconds(2));
+        EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_AUDIO)) << "SDL's audio stayed up without a device";
+        EXPECT_NE(0u, SDL_WasInit(SDL_INIT_VIDEO));
         window->beep();  // the device, let go in the silence, is taken back
         EXPECT_EQ(2, speaker.deviceOpenings());
         window->shutdown();
     }
-    const auto list = takeCalls();
-    EXPECT_TRUE(any(list, "SDL_InitSubSystem audio"));
-    EXPECT_TRUE(any(list, "SDL_InitSubSystem video"));
-    EXPECT_TRUE(any(list, "SDL_QuitSubSystem audio"));
-    EXPECT_TRUE(any(list, "SDL_QuitSubSystem video"));
-    EXPECT_TRUE(any(list, "SDL_Quit"));
-    EXPECT_EQ("", offThread(list, std::this_thread::get_id()))
-        << "these came from another thread than the window's";
-    EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_EVERYTHING));
+    expectAllOnThisThread(takeCalls());
+}
+
+// No device to be had (the disk driver cannot write its file): SDL's audio, started beside
+// the window, is stopped again on the window's thread, and beeps are silent.
+TEST_F(SdlThreads, WithoutADeviceTheWindowStopsSdlsAudioAgain) {
+    setenv("SDL_DISKAUDIOFILE", directory.file("no-such-folder/audio.raw").c_str(), 1);
+    VirtualDisplay display(800, 600);
+    ASSERT_TRUE(display.started()) << "Xvfb did not start";
+    {
+        Speaker speaker;
+        auto window = openWindow(display, speaker);
+        ASSERT_TRUE(window);
+        TextScreen screen;
+        screen.backend = window.get();
+        window->present(screen);
+        for (int i = 0; i < 200 && SDL_WasInit(SDL_INIT_AUDIO) != 0; ++i)
+            window->pause(std::chrono::milliseconds(10));
+        EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_AUDIO)) << "SDL's audio stayed up without a device";
+        EXPECT_NE(0u, SDL_WasInit(SDL_INIT_VIDEO));
+        EXPECT_FALSE(speaker.isOpen());
+        window->beep();
+        EXPECT_EQ(0, speaker.deviceOpenings());
+        window->shutdown();
+    }
+    expectAllOnThisThread(takeCalls());
 }
 
 // The terminal has no SDL of its own: the speaker's thread alone starts and stops it, and the
