@@ -29,7 +29,7 @@ def sizes(folder):
 
 def print_sizes(name, folder):
     wasm, js = sizes(folder)
-    print("%-34s wasm %8d  js %7d  together %8d bytes (%.2f MB)" %
+    print("%-38s wasm %8d  js %7d  together %8d bytes (%.2f MB)" %
           (name, wasm, js, wasm + js, (wasm + js) / 1e6), flush=True)
 
 
@@ -43,11 +43,18 @@ def variants():
         for name, arguments in (
                 ("-Os", ["-DCMAKE_BUILD_TYPE=MinSizeRel"]),
                 ("-Oz", ["-DCMAKE_BUILD_TYPE=MinSizeRel", "-DCMAKE_CXX_FLAGS_MINSIZEREL=-Oz"]),
-                # Only the game's own functions instrumented, not the library's ones that
-                # reach a function through a pointer: what an ASYNCIFY_ONLY list could save.
-                ("-O3, ASYNCIFY on tarnok:: only", [
+                # The game's own functions instrumented, and no others that reach a function
+                # through a pointer.
+                ("-O3, ASYNCIFY_ADD tarnok::, no indirect", [
                     "-DTARNOK_WEB_LINK_OPTIONS=-sASYNCIFY_IGNORE_INDIRECT=1;"
                     "-sASYNCIFY_ADD=['tarnok::*','main']"]),
+                # Only the game's own functions instrumented at all: what an ASYNCIFY_ONLY list
+                # gives. It plays as long as no wait is reached through a library function.
+                ("-O3, ASYNCIFY_ONLY main, tarnok::", [
+                    "-DTARNOK_WEB_LINK_OPTIONS=-sASYNCIFY_ONLY=['main','tarnok::*']"]),
+                ("-Os, ASYNCIFY_ONLY main, tarnok::", [
+                    "-DCMAKE_BUILD_TYPE=MinSizeRel",
+                    "-DTARNOK_WEB_LINK_OPTIONS=-sASYNCIFY_ONLY=['main','tarnok::*']"]),
                 ("-O3 without ASYNCIFY (cannot run)", ["-DTARNOK_WEB_LINK_OPTIONS=-sASYNCIFY=0"]),
                 ("-Os without ASYNCIFY (cannot run)", ["-DCMAKE_BUILD_TYPE=MinSizeRel",
                                                        "-DTARNOK_WEB_LINK_OPTIONS=-sASYNCIFY=0"])):
