@@ -18,6 +18,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import page_driver  # noqa: E402
 from page_driver import Page, reach_board, wait_until  # noqa: E402
 
+SETTLE_SECONDS = 5
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 
@@ -124,9 +125,9 @@ def main():
     if args.variants:
         variants()
 
-    driver = page_driver.start_browser()
-    try:
-        with page_driver.serve(args.folder) as url:
+    with page_driver.serve(args.folder) as url:
+        driver = page_driver.start_browser()
+        try:
             page = Page(driver, url)
             # Load to the complete notice: the page's clock from the start of the navigation
             # to the drawing of the frame that shows the whole notice.
@@ -139,20 +140,35 @@ def main():
                 times.append(page.js("return tarnok.lastDrawAt"))
             print("load to the complete notice: first %.0f ms, median of %d %.0f ms, max %.0f ms"
                   % (times[0], len(times), statistics.median(times), max(times)), flush=True)
+        finally:
+            driver.quit()
 
-            driver.get(url + "empty.html")  # a 404 page of the same server: next to nothing
-            time.sleep(1)
-            root = driver.service.process.pid  # chromedriver, the browser's parent
-            empty = renderer_cpu(root, args.idle)
+        # Each page in a browser of its own, opened once: the renderers of pages left
+        # behind wake now and then to tidy up, and would be counted too.
+        empty, _ = idle_cpu(url, args.idle, game=False)
+        waiting, draws = idle_cpu(url, args.idle, game=True)
+        print("renderer CPU over %.0f s: empty page %.3f%% of a core, game at a turn prompt "
+              "%.3f%% (%d frames drawn meanwhile)" % (args.idle, empty, waiting, draws))
+
+
+def idle_cpu(url, seconds, game):
+    """The renderers' CPU while a fresh browser shows an empty page (a 404 page of the same
+    server: next to nothing) or the game at its first turn prompt; and the frames drawn."""
+    driver = page_driver.start_browser()
+    try:
+        page = Page(driver, url)
+        if game:
             page.open()
             if not reach_board(page, ["ANN", "BOB"]):
                 sys.exit("the turn prompt was not reached")
             page.wait_quiet(1.0)
-            draws = page.js("return tarnok.draws")
-            waiting = renderer_cpu(root, args.idle)
-            draws = page.js("return tarnok.draws") - draws
-            print("renderer CPU over %.0f s: empty page %.3f%% of a core, game at a turn prompt "
-                  "%.3f%% (%d frames drawn meanwhile)" % (args.idle, empty, waiting, draws))
+        else:
+            driver.get(url + "empty.html")
+        # The seconds after a navigation cost more than ten seconds of either page.
+        time.sleep(SETTLE_SECONDS)
+        draws = page.js("return window.tarnok ? tarnok.draws : 0")
+        used = renderer_cpu(driver.service.process.pid, seconds)  # chromedriver: the browser's parent
+        return used, page.js("return window.tarnok ? tarnok.draws : 0") - draws
     finally:
         driver.quit()
 
