@@ -8,7 +8,7 @@
 
 namespace tarnok::testing {
 
-PtyTerminal::PtyTerminal(speed_t speed) {
+PtyTerminal::PtyTerminal(speed_t speed, const char* terminalType) {
     std::setlocale(LC_ALL, "C.UTF-8");
     winsize size{};
     size.ws_row = kRows;
@@ -39,7 +39,7 @@ PtyTerminal::PtyTerminal(speed_t speed) {
     TerminalOptions options;
     options.input = tty_;
     options.output = tty_;
-    options.terminalType = "xterm-256color";
+    options.terminalType = terminalType;
     options.handleSignals = false;
     backend_ = TerminalBackend::open(options, error_);
     screen_.backend = backend_.get();

@@ -14,10 +14,11 @@
 namespace tarnok::testing {
 
 // The terminal backend on a pseudo-terminal of 80 x 25 with the given line speed, curses
-// taking it as an xterm; a thread reads whatever the program sends.
+// taking it as the given type (an xterm unless told); a thread reads whatever the program
+// sends.
 class PtyTerminal {
   public:
-    explicit PtyTerminal(speed_t speed = B38400);
+    explicit PtyTerminal(speed_t speed = B38400, const char* terminalType = "xterm-256color");
     ~PtyTerminal();
     PtyTerminal(const PtyTerminal&) = delete;
     PtyTerminal& operator=(const PtyTerminal&) = delete;

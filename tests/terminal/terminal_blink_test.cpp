@@ -22,16 +22,22 @@ std::size_t count(const std::string& text, const std::string& part) {
     return n;
 }
 
+// Below 38400 baud the terminal blinks the text itself where it can: one without a blink
+// attribute of its own (xterm-color's terminfo has none) keeps the even blink.
 TEST(TerminalBlink, ASlowLineLetsTheTerminalBlink) {
     struct Case {
         speed_t speed;
+        const char* type;
         const char* what;
         bool terminalBlinks;
     };
-    for (const Case c : {Case{B9600, "9600 baud", true}, Case{B2400, "2400 baud", true},
-                         Case{B38400, "38400 baud", false}, Case{B115200, "115200 baud", false}}) {
+    for (const Case c : {Case{B9600, "xterm-256color", "9600 baud", true},
+                         Case{B2400, "xterm-256color", "2400 baud", true},
+                         Case{B38400, "xterm-256color", "38400 baud", false},
+                         Case{B115200, "xterm-256color", "115200 baud", false},
+                         Case{B9600, "xterm-color", "9600 baud, no blink attribute", false}}) {
         SCOPED_TRACE(c.what);
-        PtyTerminal terminal(c.speed);
+        PtyTerminal terminal(c.speed, c.type);
         ASSERT_TRUE(terminal.ok()) << terminal.error();
         TextScreen& s = terminal.screen();
         print(s, "STEADY ");
