@@ -58,8 +58,9 @@ class KeyDecoder {
     std::string pending_;
 };
 
-// The game's key text for a key press under the given Num Lock state; "" when it gives
-// nothing (Ctrl-Space, a character code page 437 lacks).
+// The game's key text for a key press under the given Num Lock state: a key the PC has no
+// text for (a character code page 437 lacks, Alt with one) is the unknown extended key; ""
+// only for a key that types nothing (PuTTY's Num Lock).
 std::string keyTextFor(const TerminalKey& key, bool numLock);
 
 }  // namespace tarnok

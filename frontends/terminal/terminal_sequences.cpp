@@ -211,6 +211,8 @@ TerminalKey keyForCharacter(char32_t character) {
             return named(PcKey::Tab);
         case 0x1B:
             return named(PcKey::Escape);
+        case 0:  // what terminals send for Ctrl-Space (and Ctrl-@), a space on the PC
+            return {PcKey::None, {false, true, false}, U' '};
         default:
             return {PcKey::None, {}, character};
     }

@@ -80,7 +80,12 @@ TEST(TerminalKeys, RawInputBecomesKeyTexts) {
         {"printable characters", "rS5 ~", on, {"r", "S", "5", " ", "~"}},
         {"letters then an arrow", "ab\x1b[A", on, {"a", "b", kKeyUp}},
         {"a letter with an accent becomes its code page 437 code", "\xc3\xa4", on, {"\x84"}},
-        {"a character code page 437 lacks gives nothing", "\xe2\x82\xac", on, {}},
+        {"a character code page 437 lacks is a key all the same", "\xe2\x82\xac", on,
+         {kKeyUnknown}},
+        {"Ctrl-Space (NUL) and Alt-Space are a space, as on a PC", std::string("\0\x1b \x1b\0", 5),
+         on, {" ", " ", " "}},
+        {"Alt with a key the PC has no Alt code for", "\x1b\x01\x1b\xc3\xa4", on,
+         {kKeyUnknown, kKeyUnknown}},
         {"a broken UTF-8 character gives nothing", "\xc3" "a\xff", on, {"a"}},
         // The keypad in application mode, Num Lock on: what the main keyboard types.
         {"keypad digits, application mode",
