@@ -130,15 +130,23 @@ int main(int argc, char** argv) {
     }
     ResizeScanner scanner(master, log, refuse);
     char buffer[4096];
+    bool outerGone = false;
     for (;;) {
         pollfd fds[2] = {{master, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
         if (poll(fds, 2, -1) < 0) {
             if (errno == EINTR) continue;
             break;
         }
-        if (fds[1].revents & POLLIN) {
+        if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
             const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
-            if (n > 0) writeAll(master, buffer, static_cast<std::size_t>(n));
+            if (n > 0) {
+                writeAll(master, buffer, static_cast<std::size_t>(n));
+            } else if (n == 0 || errno != EINTR) {
+                // The outer terminal has gone (its pane was closed): hang up on the program
+                // as a closing terminal does, rather than poll a dead input for ever.
+                outerGone = true;
+                break;
+            }
         }
         if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
             const ssize_t n = read(master, buffer, sizeof buffer);
@@ -147,7 +155,11 @@ int main(int argc, char** argv) {
             writeAll(STDOUT_FILENO, out.data(), out.size());
         }
     }
-    if (haveOuter) tcsetattr(STDIN_FILENO, TCSANOW, &outer);
+    if (outerGone) {
+        close(master);  // the program gets SIGHUP, as from a terminal window closed
+    } else if (haveOuter) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &outer);
+    }
     int status = 0;
     waitpid(child, &status, 0);
     std::fclose(log);
