@@ -56,6 +56,16 @@ int escapeDelayFrom(const char* setting) {
     return static_cast<int>(value);
 }
 
+// Ctrl-S and Ctrl-Q reach the game as keys. As flow control, a Ctrl-S would stop the output
+// and the game with it, blocked writing a frame, deaf even to being told to end. Curses takes
+// the modes as they now are for its own (they come back after Ctrl-Z and fg).
+void keysNotFlowControl(int fd) {
+    termios modes{};
+    if (tcgetattr(fd, &modes) != 0) return;
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+    if (tcsetattr(fd, TCSANOW, &modes) == 0) def_prog_mode();
+}
+
 }  // namespace
 
 std::unique_ptr<TerminalBackend> TerminalBackend::open(const TerminalOptions& options,
@@ -107,6 +117,7 @@ bool TerminalBackend::start(const TerminalOptions& options, std::string& error) 
     noecho();
     nonl();
     intrflush(stdscr, FALSE);
+    keysNotFlowControl(inputFd_);
     // The keypad in application mode sends sequences of its own, so that its keys can follow
     // the game's Num Lock. The backend reads and decodes the bytes itself; curses never reads.
     keypad(stdscr, TRUE);

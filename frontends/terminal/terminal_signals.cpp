@@ -37,9 +37,16 @@ std::array<bool, kMaxSignal> replaced{};
 
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
 
-// Async-signal-safe: only write and tcsetattr.
+// Output stopped from elsewhere (another program's tcflow, a terminal's own flow control)
+// would block every write, and with it the way to the save and the end. Async-signal-safe.
+void restartOutput() {
+    if (resetFd >= 0) tcflow(resetFd, TCOON);
+}
+
+// Async-signal-safe: only write, tcflow and tcsetattr.
 void restoreTerminalNow() {
     if (resetFd < 0) return;
+    restartOutput();
     std::size_t done = 0;
     while (done < resetLength) {
         const ssize_t n = write(resetFd, resetBytes + done, resetLength - done);
@@ -64,6 +71,7 @@ void wakeWaiter() {
 void onStopSignal(int sig) {
     stopSignalSeen = sig;
     stopSignalCount = stopSignalCount + 1;
+    restartOutput();
     wakeWaiter();
     if (stopSignalCount >= 3) {
         restoreTerminalNow();
