@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "screen/cp437.h"
 #include "screen/keys.h"
 
 namespace tarnok {
@@ -152,6 +153,17 @@ std::string altKeyText(char character) {
         if (character == k.plain || character == k.shifted)
             return extendedKey(static_cast<char>(k.scanCode));
     return {};
+}
+
+std::string characterKeyText(char32_t character, bool alt) {
+    if (character == ' ') return " ";
+    if (alt) {
+        std::string text = character < 0x80 ? altKeyText(static_cast<char>(character)) : "";
+        return text.empty() ? kKeyUnknown : text;
+    }
+    if (character < 0x80) return std::string(1, static_cast<char>(character));
+    const int code = typedCp437Code(character);
+    return code ? std::string(1, static_cast<char>(code)) : kKeyUnknown;
 }
 
 }  // namespace tarnok

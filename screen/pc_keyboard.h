@@ -77,4 +77,10 @@ std::string pcKeyText(PcKey key, PcModifiers modifiers, bool numLock);
 // key it is on (Alt-! is Alt-1), upper and lower case the same key.
 std::string altKeyText(char character);
 
+// The key text of a character key: ASCII as it is, control codes too (Ctrl-A is 1), any other
+// character by its code page 437 code; with Alt the key's extended key (altKeyText). Space is
+// a space with Alt as well, as on a PC. A character the PC cannot type, or Alt with a key that
+// has no Alt code, is the unknown key: still a key press, so places that refuse keys beep.
+std::string characterKeyText(char32_t character, bool alt);
+
 }  // namespace tarnok

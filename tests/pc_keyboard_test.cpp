@@ -111,5 +111,33 @@ TEST(PcKeyboardTest, AltWithACharacterKeyIsItsScanCode) {
     EXPECT_EQ(altKeyText(' '), "");
 }
 
+// What every frontend gives for a character key, typed or with Alt.
+TEST(PcKeyboardTest, CharacterKeysGiveTheirTextOrTheUnknownKey) {
+    const struct {
+        char32_t character;
+        bool alt;
+        std::string text;
+    } cases[] = {
+        {U'a', false, "a"},
+        {U'~', false, "~"},
+        {U'\x01', false, "\x01"},           // Ctrl-A
+        {U'\u00e4', false, "\x84"},         // a with diaeresis, code page 437
+        {U'\u2591', false, "\xb0"},         // a shade block
+        {U'\u20ac', false, kKeyUnknown},    // the euro sign, which the PC never had
+        {U'\u65e5', false, kKeyUnknown},
+        {U' ', false, " "},
+        {U' ', true, " "},                  // Alt-Space is a space, as on a PC
+        {U'q', true, extendedKey(16)},
+        {U'!', true, extendedKey(120)},
+        {U'\x01', true, kKeyUnknown},        // Alt with a control code
+        {U'\u00e4', true, kKeyUnknown},      // Alt with a key the US keyboard lacks
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "U+" << std::hex << static_cast<int>(c.character)
+                                          << (c.alt ? " with Alt" : ""));
+        EXPECT_EQ(characterKeyText(c.character, c.alt), c.text);
+    }
+}
+
 }  // namespace
 }  // namespace tarnok

@@ -1,8 +1,6 @@
 #include "frontends/terminal/terminal_keys.h"
 
 #include "frontends/terminal/terminal_sequences.h"
-#include "screen/cp437.h"
-#include "screen/keys.h"
 
 namespace tarnok {
 
@@ -126,15 +124,7 @@ std::string keyTextFor(const TerminalKey& key, bool numLock) {
     if (key.key != PcKey::None) return pcKeyText(key.key, key.modifiers, numLock);
     const char32_t c = key.character;
     if (c == 0) return {};  // a key that types nothing, as PuTTY's Num Lock
-    // A key the PC has no text for is still a key press: the places that refuse keys beep.
-    if (key.modifiers.alt) {
-        if (c == ' ') return " ";  // Alt-Space, on the PC a plain space
-        std::string text = c < 0x80 ? altKeyText(static_cast<char>(c)) : std::string{};
-        return text.empty() ? kKeyUnknown : text;
-    }
-    if (c < 0x80) return std::string(1, static_cast<char>(c));
-    const int code = typedCp437Code(c);
-    return code ? std::string(1, static_cast<char>(code)) : kKeyUnknown;
+    return characterKeyText(c, key.modifiers.alt);
 }
 
 }  // namespace tarnok

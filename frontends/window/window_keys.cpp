@@ -10,7 +10,15 @@ namespace tarnok {
 
 namespace {
 
+// Keys that type nothing and have no PC meaning of their own: F13 and beyond, the menu key,
+// the editing and media keys of newer keyboards. Each is a key press all the same.
+bool isKeyWithoutPcMeaning(SDL_Scancode code) {
+    return (code >= SDL_SCANCODE_F13 && code <= SDL_SCANCODE_VOLUMEDOWN) ||
+           code == SDL_SCANCODE_APPLICATION || code >= SDL_SCANCODE_AUDIONEXT;
+}
+
 PcKey namedKey(SDL_Scancode code) {
+    if (isKeyWithoutPcMeaning(code)) return PcKey::Unknown;
     if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9)
         return static_cast<PcKey>(static_cast<int>(PcKey::Keypad1) + (code - SDL_SCANCODE_KP_1));
     if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12)
@@ -63,8 +71,29 @@ PcKey namedKey(SDL_Scancode code) {
     }
 }
 
-bool isKeypad(PcKey key) {
-    return key >= PcKey::Keypad0 && key <= PcKey::KeypadDivide;
+// The keypad's digits and signs come again as text, by the desk's Num Lock; a key with no PC
+// meaning is one key press, whatever text it may bring.
+bool dropsText(PcKey key) {
+    return (key >= PcKey::Keypad0 && key <= PcKey::KeypadDivide) || key == PcKey::Unknown;
+}
+
+// Modifiers, lock keys and the keys an input method or the desktop takes: no key press of
+// their own, with Alt held or not.
+bool typesNothing(SDL_Scancode code) {
+    switch (code) {
+        case SDL_SCANCODE_UNKNOWN:
+        case SDL_SCANCODE_CAPSLOCK:
+        case SDL_SCANCODE_NUMLOCKCLEAR:
+        case SDL_SCANCODE_SCROLLLOCK:
+        case SDL_SCANCODE_PRINTSCREEN:
+        case SDL_SCANCODE_PAUSE:
+        case SDL_SCANCODE_SYSREQ:
+        case SDL_SCANCODE_MODE:
+            return true;
+        default:
+            return (code >= SDL_SCANCODE_LCTRL && code <= SDL_SCANCODE_RGUI) ||
+                   (code >= SDL_SCANCODE_LANG1 && code <= SDL_SCANCODE_LANG9);
+    }
 }
 
 // The character of the main keyboard's key at a place, as the PC's scan codes know it (the
@@ -99,6 +128,8 @@ char characterAt(SDL_Scancode code) {
             return '.';
         case SDL_SCANCODE_SLASH:
             return '/';
+        case SDL_SCANCODE_SPACE:
+            return ' ';
         default:
             return 0;
     }
@@ -123,15 +154,21 @@ WindowKey keyFromKeyDown(const SDL_Keysym& key, bool numLock) {
     if (named != PcKey::None) {
         result.text = pcKeyText(named, modifiers, numLock);
         // The keypad's digits and signs come again as text, by the desk's Num Lock.
-        result.dropFollowingText = isKeypad(named);
+        result.dropFollowingText = dropsText(named);
         return result;
     }
     if (modifiers.alt) {
-        result.text = altKeyText(characterAt(key.scancode));
+        // Alt with a key of the main keyboard that has no Alt code (the key left of Z on a
+        // European desk) is a key the PC lacks, as in the terminal.
+        const auto character = static_cast<unsigned char>(characterAt(key.scancode));
+        if (!typesNothing(key.scancode)) result.text = characterKeyText(character, true);
         result.dropFollowingText = true;
         return result;
     }
-    if (modifiers.ctrl && key.sym >= SDLK_a && key.sym <= SDLK_z) {
+    if (modifiers.ctrl && key.scancode == SDL_SCANCODE_SPACE) {
+        result.text = " ";  // Ctrl-Space, a space on the PC; SDL types nothing for it
+        result.dropFollowingText = true;
+    } else if (modifiers.ctrl && key.sym >= SDLK_a && key.sym <= SDLK_z) {
         result.text = std::string(1, static_cast<char>(key.sym - SDLK_a + 1));  // Ctrl-A is 1
         result.dropFollowingText = true;
     }
@@ -148,11 +185,9 @@ std::vector<std::string> typedKeys(const char* utf8) {
         const std::size_t length = decodeUtf8(bytes, at, character);
         if (length == 0) break;  // SDL hands over whole characters; nothing after a bad one
         at += length;
-        if (character >= 0x20 && character < 0x7F) {
-            keys.emplace_back(1, static_cast<char>(character));
-        } else if (const int code = typedCp437Code(character); code != 0) {
-            keys.emplace_back(1, static_cast<char>(code));
-        }
+        // Control codes are no typing: their presses give the keys.
+        if (character >= 0x20 && character != 0x7F)
+            keys.push_back(characterKeyText(character, false));
     }
     return keys;
 }

@@ -54,8 +54,34 @@ TEST(WindowKeys, KeyPressesGiveThePcKeyTexts) {
          true},
         {"Alt+[", keysym(SDL_SCANCODE_LEFTBRACKET, SDLK_LEFTBRACKET, KMOD_LALT), true,
          extendedKey(26), true},
-        {"Alt+Space", keysym(SDL_SCANCODE_SPACE, SDLK_SPACE, KMOD_LALT), true, "", true},
+        // Ctrl-Space and Alt-Space are a space, as on a PC; Alt wins over Ctrl, as there.
+        {"Alt+Space", keysym(SDL_SCANCODE_SPACE, SDLK_SPACE, KMOD_LALT), true, " ", true},
+        {"Ctrl+Space", keysym(SDL_SCANCODE_SPACE, SDLK_SPACE, KMOD_RCTRL), true, " ", true},
+        {"Ctrl+Alt+Space", keysym(SDL_SCANCODE_SPACE, SDLK_SPACE, KMOD_LCTRL | KMOD_LALT), true,
+         " ", true},
+        {"Ctrl+Alt+A", keysym(SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL | KMOD_LALT), true,
+         extendedKey(30), true},
         {"Ctrl+A", keysym(SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL), true, "\x01", true},
+        // Keys the PC lacks are one unknown key: the turn prompt beeps, name fields ignore it.
+        {"Alt+key left of Z", keysym(SDL_SCANCODE_NONUSBACKSLASH, SDLK_LESS, KMOD_LALT), true,
+         kKeyUnknown, true},
+        {"F13", keysym(SDL_SCANCODE_F13, SDLK_F13), true, kKeyUnknown, true},
+        {"Shift+F24", keysym(SDL_SCANCODE_F24, SDLK_F24, KMOD_LSHIFT), true, kKeyUnknown, true},
+        {"Alt+F13", keysym(SDL_SCANCODE_F13, SDLK_F13, KMOD_LALT), true, kKeyUnknown, true},
+        {"Menu", keysym(SDL_SCANCODE_APPLICATION, SDLK_APPLICATION), true, kKeyUnknown, true},
+        {"Volume up", keysym(SDL_SCANCODE_VOLUMEUP, SDLK_VOLUMEUP), true, kKeyUnknown, true},
+        {"Play", keysym(SDL_SCANCODE_AUDIOPLAY, SDLK_AUDIOPLAY), true, kKeyUnknown, true},
+        {"Browser back", keysym(SDL_SCANCODE_AC_BACK, SDLK_AC_BACK), true, kKeyUnknown, true},
+        // Modifiers and lock keys are no key press, with Alt or without.
+        {"Windows key", keysym(SDL_SCANCODE_LGUI, SDLK_LGUI, KMOD_LGUI), true, "", false},
+        {"Caps Lock", keysym(SDL_SCANCODE_CAPSLOCK, SDLK_CAPSLOCK), true, "", false},
+        {"Num Lock", keysym(SDL_SCANCODE_NUMLOCKCLEAR, SDLK_NUMLOCKCLEAR), true, "", false},
+        {"Alt+Shift", keysym(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LALT | KMOD_LSHIFT), true, "",
+         true},
+        {"Alt+Windows key", keysym(SDL_SCANCODE_RGUI, SDLK_RGUI, KMOD_LALT | KMOD_RGUI), true, "",
+         true},
+        {"Alt+a key SDL cannot name", keysym(SDL_SCANCODE_UNKNOWN, SDLK_UNKNOWN, KMOD_LALT), true,
+         "", true},
         // Plain characters come as text events; AltGr types characters.
         {"a", keysym(SDL_SCANCODE_A, SDLK_a), true, "", false},
         {"Shift+a", keysym(SDL_SCANCODE_A, SDLK_a, KMOD_LSHIFT), true, "", false},
@@ -88,7 +114,8 @@ TEST(WindowKeys, TypedTextBecomesAsciiOrCodePage437Keys) {
         {"a", {"a"}},           {"A", {"A"}},           {" ", {" "}},
         {"ab", {"a", "b"}},     {"\xC3\xA9", {"\x82"}},  // é
         {"\xC3\x9C", {"\x9A"}},                          // Ü
-        {"\xE2\x82\xAC", {}},                            // € has no code
+        {"\xE2\x82\xAC", {kKeyUnknown}},                 // € has no code: a key all the same
+        {"a\xE2\x80\x94" "b", {"a", kKeyUnknown, "b"}}, // an em dash between letters
         {"\x7F", {}},                                    // a control character is no typing
         {"x\xC3", {"x"}},                                // cut short
     };
