@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <utility>
 
-#include "screen/cp437.h"
 #include "screen/pc_keyboard.h"
 
 namespace tarnok {
@@ -29,6 +28,21 @@ constexpr std::pair<std::string_view, PcKey> kNamedKeys[] = {
     {"F9", PcKey::F9}, {"F10", PcKey::F10}, {"F11", PcKey::F11}, {"F12", PcKey::F12},
     {"Enter", PcKey::Enter}, {"Escape", PcKey::Escape}, {"Backspace", PcKey::Backspace},
     {"Tab", PcKey::Tab},
+    // Keys with no PC meaning: one key press the game has no use for.
+    {"F13", PcKey::Unknown}, {"F14", PcKey::Unknown}, {"F15", PcKey::Unknown},
+    {"F16", PcKey::Unknown}, {"F17", PcKey::Unknown}, {"F18", PcKey::Unknown},
+    {"F19", PcKey::Unknown}, {"F20", PcKey::Unknown}, {"F21", PcKey::Unknown},
+    {"F22", PcKey::Unknown}, {"F23", PcKey::Unknown}, {"F24", PcKey::Unknown},
+    {"ContextMenu", PcKey::Unknown}, {"Help", PcKey::Unknown}, {"Undo", PcKey::Unknown},
+    {"Again", PcKey::Unknown}, {"Cut", PcKey::Unknown}, {"Copy", PcKey::Unknown},
+    {"Paste", PcKey::Unknown}, {"Find", PcKey::Unknown}, {"Select", PcKey::Unknown},
+    {"Open", PcKey::Unknown}, {"Props", PcKey::Unknown},
+    {"MediaPlayPause", PcKey::Unknown}, {"MediaStop", PcKey::Unknown},
+    {"MediaTrackNext", PcKey::Unknown}, {"MediaTrackPrevious", PcKey::Unknown},
+    {"MediaSelect", PcKey::Unknown}, {"LaunchApp1", PcKey::Unknown},
+    {"LaunchApp2", PcKey::Unknown}, {"LaunchMail", PcKey::Unknown},
+    {"AudioVolumeMute", PcKey::Unknown}, {"AudioVolumeDown", PcKey::Unknown},
+    {"AudioVolumeUp", PcKey::Unknown},
 };
 // The character row keys that Alt turns into extended keys, by the character they carry
 // unshifted on a US layout (Alt works on the key, whatever the layout types).
@@ -83,23 +97,16 @@ char32_t singleCodePoint(std::string_view text) {
     return value;
 }
 
-// A typed character as the game's one-character key text: ASCII as it is, anything else by
-// its code page 437 code, "" for a character the PC cannot type.
-std::string typedKeyText(char32_t character) {
-    if (character >= 0x20 && character < 0x7F) return std::string(1, static_cast<char>(character));
-    if (character < 0x80) return {};
-    for (int code = 128; code < 256; ++code)
-        if (cp437ToUnicode(static_cast<std::uint8_t>(code)) == character)
-            return std::string(1, static_cast<char>(code));
-    return {};
-}
-
 }  // namespace
 
 std::string webKeyText(const WebKeyEvent& event, bool numLock) {
     // AltGr arrives as Ctrl+Alt on some systems and types a character; take that.
     const bool altGraph = event.ctrl && event.alt;
-    if (event.meta || (event.ctrl && !altGraph)) return {};
+    if (event.meta) return {};
+    if (event.ctrl && !altGraph) {
+        // Ctrl-Space is a space on the PC and no shortcut of the browser's.
+        return event.code == "Space" || event.key == " " ? " " : std::string{};
+    }
     const PcKey named = namedKey(event.code);
     if (named != PcKey::None) {
         // Shift+Tab leaves the screen for the links beside it; the game has no use for it.
@@ -107,11 +114,17 @@ std::string webKeyText(const WebKeyEvent& event, bool numLock) {
         const PcModifiers modifiers{event.shift, false, event.alt && !altGraph};
         return pcKeyText(named, modifiers, numLock);
     }
+    const char32_t typed = singleCodePoint(event.key);
     if (event.alt && !altGraph) {
+        // Alt works on the key; a character key with no Alt code (the key left of Z on a
+        // European desk) is a key the PC lacks. Alt with Shift or Alt alone is no key.
         const char character = characterOfKey(event.code);
-        return character ? altKeyText(character) : std::string{};
+        if (character != 0 || typed >= 0x20) return characterKeyText(character, true);
+        return {};
     }
-    return typedKeyText(singleCodePoint(event.key));
+    // Control codes are no typing; the key names ("Shift", "Dead", "Process") are no key.
+    if (typed < 0x20 || typed == 0x7F) return {};
+    return characterKeyText(typed, false);
 }
 
 }  // namespace tarnok

@@ -26,9 +26,14 @@ TEST(WebKeysTest, KeydownsGiveTheKeyTextsOfAPc) {
         {"Digit1", "!", true, false, false, false, true, "!"},
         {"Space", " ", false, false, false, false, true, " "},
         {"Semicolon", "\xC3\xB6", false, false, false, false, true, "\x94"},  // ö, code page 437
-        {"KeyE", "\xE2\x82\xAC", false, true, true, false, true, ""},  // AltGr: € has no code
+        // A character the PC cannot type is a key all the same: the turn prompt beeps.
+        {"KeyE", "\xE2\x82\xAC", false, true, true, false, true, kKeyUnknown},  // AltGr: €
         {"Digit2", "@", false, true, true, false, true, "@"},          // AltGr on a German desk
-        {"IntlBackslash", "\xE2\x80\x94", false, false, false, false, true, ""},  // an em dash
+        {"IntlBackslash", "\xE2\x80\x94", false, false, false, false, true, kKeyUnknown},  // —
+        // Ctrl-Space and Alt-Space are a space, as on a PC.
+        {"Space", " ", false, true, false, false, true, " "},
+        {"Space", " ", false, false, true, false, true, " "},
+        {"Space", " ", true, true, false, false, true, " "},
         // Named keys by the key, not by what the desk's Num Lock made of it.
         {"Numpad4", "ArrowLeft", false, false, false, false, true, "4"},
         {"Numpad4", "4", false, false, false, false, false, kKeyLeft},
@@ -52,11 +57,25 @@ TEST(WebKeysTest, KeydownsGiveTheKeyTextsOfAPc) {
         {"KeyC", "\xC3\xA7", false, false, true, false, true, extendedKey(46)},  // ç on a Mac
         {"Digit1", "1", false, false, true, false, true, extendedKey(120)},
         {"Minus", "-", false, false, true, false, true, extendedKey(static_cast<char>(130))},
+        {"IntlBackslash", "<", false, false, true, false, true, kKeyUnknown},  // no Alt code
+        // Keys with no PC meaning are one unknown key, Alt or not.
+        {"F13", "F13", false, false, false, false, true, kKeyUnknown},
+        {"F24", "F24", true, false, false, false, true, kKeyUnknown},
+        {"F13", "F13", false, false, true, false, true, kKeyUnknown},
+        {"ContextMenu", "ContextMenu", false, false, false, false, true, kKeyUnknown},
+        {"MediaPlayPause", "MediaPlayPause", false, false, false, false, true, kKeyUnknown},
+        {"AudioVolumeUp", "AudioVolumeUp", false, false, false, false, true, kKeyUnknown},
         // The browser keeps its own shortcuts, and keys that are no key of the game.
         {"KeyR", "r", false, true, false, false, true, ""},
         {"KeyC", "c", false, false, false, true, true, ""},
         {"ShiftLeft", "Shift", true, false, false, false, true, ""},
         {"AltLeft", "Alt", false, false, true, false, true, ""},
+        {"ShiftLeft", "Shift", true, false, true, false, true, ""},  // Shift with Alt held
+        {"MetaLeft", "Meta", false, false, false, true, true, ""},   // the Windows key
+        {"Space", " ", false, false, false, true, true, ""},         // Cmd-Space
+        {"CapsLock", "CapsLock", false, false, false, false, true, ""},
+        {"BrowserBack", "BrowserBack", false, false, false, false, true, ""},
+        {"KeyA", "Process", false, false, false, false, true, ""},  // an input method's
         {"Quote", "Dead", false, false, false, false, true, ""},
         {"", "Unidentified", false, false, false, false, true, ""},
     };
