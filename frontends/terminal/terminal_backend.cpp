@@ -92,8 +92,7 @@ bool TerminalBackend::start(const TerminalOptions& options, std::string& error) 
         error = "TERM is not set, so the kind of terminal is unknown";
         return false;
     }
-    termios savedModes{};
-    const bool haveModes = tcgetattr(inputFd_, &savedModes) == 0;
+    haveShellModes_ = tcgetattr(inputFd_, &shellModes_) == 0;
 
     handleSignals_ = options.handleSignals;
     if (handleSignals_) catchTerminalSignals();  // before curses, which would take them
@@ -136,7 +135,7 @@ bool TerminalBackend::start(const TerminalOptions& options, std::string& error) 
     readTerminalSize();
     if (options.askToGrow && tooSmall_) askToGrow();
     if (handleSignals_)
-        catchCrashSignals(outputFd_, resetSequence(), haveModes ? &savedModes : nullptr);
+        catchCrashSignals(outputFd_, resetSequence(), haveShellModes_ ? &shellModes_ : nullptr);
     return true;
 }
 
@@ -156,6 +155,7 @@ int TerminalBackend::shutdown(bool keepScreen) {
             writer_.clearPlain();
     }
     writeReset();
+    if (writer_.outputStalled()) letGoOfStalledOutput();
     endwin();
     if (const std::string back = oldSizeSequence(); !back.empty()) {
         std::fwrite(back.data(), 1, back.size(), output_);
@@ -245,7 +245,7 @@ void TerminalBackend::readTerminalSize() {
 // Plain attributes, the cursor in its own shape: before the shell gets the terminal.
 void TerminalBackend::writeReset() {
     writer_.reset();
-    writer_.flush(outputFd_);
+    flushOutput();
 }
 
 // Sleeps until there is something to do: a key to take, a signal, the next blink change, the
@@ -332,7 +332,8 @@ void TerminalBackend::seedRandom(int seed) {
 // key is still noticed, unless the player asked for no sound at all.
 void TerminalBackend::beep() {
     if (playOnSpeaker(800, 4)) return;
-    if (curses_ == nullptr || !bell_) return;
+    // Curses writes the bell at once, which a terminal that has stopped reading would hold.
+    if (curses_ == nullptr || !bell_ || hangUpRequested()) return;
     set_term(curses_);
     ::beep();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <termios.h>
+
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -99,6 +101,10 @@ class TerminalBackend : public Backend {
     bool playOnSpeaker(int hz, int ticks);
     std::string resetSequence() const;
     void writeReset();
+    // Writes out what the writer holds, giving up on a terminal that has stopped reading
+    // once the player has gone.
+    void flushOutput();
+    void letGoOfStalledOutput();
 
     // The keyboard (terminal_input.cpp): every byte the terminal has sent goes into the
     // decoder and every whole key into the type-ahead, as the PC's keyboard buffer took them.
@@ -128,6 +134,8 @@ class TerminalBackend : public Backend {
     int outputFd_ = -1;
     bool handleSignals_ = false;
     bool alternateScreen_ = false;  // the terminal switches to a screen of its own for us
+    termios shellModes_{};          // the terminal's modes before curses took it
+    bool haveShellModes_ = false;
 
     TerminalWriter writer_;
     std::array<TerminalGlyph, 256> glyphs_{};

@@ -1,7 +1,11 @@
 #include "frontends/terminal/terminal_output.h"
 
 #include <curses.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace tarnok {
 
@@ -29,6 +33,12 @@ std::string withParameters(const std::string& format, int a, int b = 0) {
     const char* text = tiparm(format.c_str(), a, b);
     return text ? text : "";
 }
+
+// How long, once the player has gone, the terminal may take no output before it is taken to
+// have stopped reading.
+constexpr std::chrono::milliseconds kStalledGrace{1000};
+// How often it is then looked at again.
+constexpr int kRetryMs = 10;
 
 // PC colour numbers 0-7 in the ANSI order of setaf and setab.
 constexpr int kAnsiColor[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -239,14 +249,69 @@ void TerminalWriter::reset() {
     cursorState_ = -1;
 }
 
-void TerminalWriter::flush(int fd) {
+TerminalWriter::~TerminalWriter() {
+    if (ownOutput_ >= 0) close(ownOutput_);
+}
+
+// While the player is there, the terminal gets every byte however long it takes. A write with
+// room for some of its bytes returns with those if a signal comes while it waits for room for
+// the rest (one without room for any would be restarted), so the wait for room is done in
+// poll, where the player's going is noticed too.
+void TerminalWriter::flush(int fd, int goneFd) {
     std::size_t done = 0;
     while (done < out_.size()) {
-        const ssize_t n = write(fd, out_.data() + done, out_.size() - done);
-        if (n <= 0) break;  // the terminal has gone; nothing is left to tell
+        if (!gone_ && !waitForRoom(fd, goneFd)) {
+            gone_ = true;
+            lastTaken_ = std::chrono::steady_clock::now();
+        }
+        const char* data = out_.data() + done;
+        const std::size_t size = out_.size() - done;
+        const ssize_t n = gone_ ? writeWithoutBlocking(fd, data, size) : write(fd, data, size);
+        if (n <= 0) break;  // the terminal has gone or stopped reading; nothing more is told
         done += static_cast<std::size_t>(n);
     }
     out_.clear();
+}
+
+bool TerminalWriter::waitForRoom(int fd, int goneFd) {
+    pollfd fds[2] = {{fd, POLLOUT, 0}, {goneFd, POLLIN, 0}};
+    for (;;) {
+        if (poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            return true;  // the write finds out what is wrong
+        }
+        if (fds[1].revents != 0) return false;
+        if (fds[0].revents != 0) return true;  // room, or an error the write reports
+    }
+}
+
+// Once the player has gone: through a non-blocking descriptor of the terminal's own (the
+// shell shares the program's, which must stay blocking), so that a terminal that has stopped
+// reading holds the game at most for the grace, on its way to the save and the end. A slow
+// terminal that keeps taking bytes still gets them all.
+ssize_t TerminalWriter::writeWithoutBlocking(int fd, const char* data, std::size_t size) {
+    if (ownOutput_ == -1) {
+        const std::string path = "/proc/self/fd/" + std::to_string(fd);
+        ownOutput_ = open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (ownOutput_ < 0) ownOutput_ = -2;  // none: room is looked for before each write
+    }
+    const int out = ownOutput_ >= 0 ? ownOutput_ : fd;
+    for (;;) {
+        pollfd room{out, POLLOUT, 0};
+        if (poll(&room, 1, kRetryMs) > 0) {
+            const ssize_t n = write(out, data, size);
+            if (n > 0) {
+                lastTaken_ = std::chrono::steady_clock::now();
+                return n;
+            }
+            if (n == 0 || (errno != EAGAIN && errno != EINTR)) return -1;
+            if (errno == EAGAIN) poll(nullptr, 0, kRetryMs);  // room for less than a chunk
+        }
+        if (stalled_ || std::chrono::steady_clock::now() - lastTaken_ >= kStalledGrace) {
+            stalled_ = true;
+            return -1;
+        }
+    }
 }
 
 }  // namespace tarnok

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <array>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,11 @@ struct TerminalStyle {
 // Everything goes into one buffer that flush() writes at once.
 class TerminalWriter {
   public:
+    TerminalWriter() = default;
+    ~TerminalWriter();
+    TerminalWriter(const TerminalWriter&) = delete;
+    TerminalWriter& operator=(const TerminalWriter&) = delete;
+
     // Reads the capabilities of the terminal that curses has set up; a monochrome writer uses
     // none of its colours.
     void load(bool monochrome = false);
@@ -61,8 +69,15 @@ class TerminalWriter {
     // Sends it; the terminal's state is unknown afterwards.
     void reset();
 
-    void flush(int fd);
+    // Writes out the buffer, waiting for the terminal to take it however slowly, until
+    // goneFd (when not -1) becomes readable: once the player has gone, a terminal that takes
+    // no byte within a short grace gets no more, as it has stopped reading; what is left of
+    // the buffer is dropped.
+    void flush(int fd, int goneFd = -1);
     std::size_t pendingBytes() const { return out_.size(); }
+    // Whether output was given up for that; anything still written to the terminal could
+    // hold the program for ever.
+    bool outputStalled() const { return stalled_; }
 
   private:
     // Addresses of the terminal's cells, and moves along a row, are formatted once and kept.
@@ -70,6 +85,10 @@ class TerminalWriter {
     const std::string& forward(int count) const;
     // Appends the bytes of the shortest move there (none when out is null); their count.
     std::size_t appendMove(std::string* out, int row, int column) const;
+    // Waits until fd has room for a byte (true) or goneFd becomes readable (false).
+    bool waitForRoom(int fd, int goneFd);
+    // Bytes the terminal took of data within the grace, or -1.
+    ssize_t writeWithoutBlocking(int fd, const char* data, std::size_t size);
 
     mutable std::vector<std::string> addresses_;
     mutable std::vector<std::string> forwards_;
@@ -96,6 +115,10 @@ class TerminalWriter {
     bool blinkOn_ = false;
     int cursorState_ = -1;  // -1 unknown
     std::string out_;
+    bool gone_ = false;     // the player has gone
+    bool stalled_ = false;  // and the terminal has taken nothing for the grace since
+    std::chrono::steady_clock::time_point lastTaken_;
+    int ownOutput_ = -1;  // the non-blocking descriptor; -2 when it could not be had
 };
 
 }  // namespace tarnok

@@ -1,12 +1,18 @@
 // Drawing for the terminal backend: the visible page as the terminal is to show it,
 // blinking, the cursor, the request to enlarge a small terminal, and the text left behind
-// when the program ends.
+// when the program ends; and the writing out, which a terminal that has stopped reading may
+// not hold for ever once the player has gone.
+#include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "frontends/terminal/terminal_backend.h"
+#include "frontends/terminal/terminal_signals.h"
 
 namespace tarnok {
 
@@ -35,8 +41,8 @@ Cell visibleForm(Cell cell, bool blinkOn, bool terminalBlinks,
 }
 
 TerminalStyle styleOf(Cell cell, const TerminalGlyph& glyph) {
-    return {attrForeground(cell.attr), attrBackground(cell.attr), glyph.reversed,
-            glyph.lineDrawing, attrBlink(cell.attr)};
+    return {attrForeground(cell.attr), attrBackground(cell.attr), glyph.reversed, glyph.lineDrawing,
+            attrBlink(cell.attr)};
 }
 
 }  // namespace
@@ -109,8 +115,30 @@ void TerminalBackend::render() {
     writer_.setCursor(cursorState);  // after the move, so that it appears in its place
     shownCursorState_ = cursorState;
     const auto writeStart = std::chrono::steady_clock::now();
-    writer_.flush(outputFd_);
+    flushOutput();
     noteOutputPace(std::chrono::steady_clock::now() - writeStart);
+}
+
+void TerminalBackend::flushOutput() {
+    writer_.flush(outputFd_, handleSignals_ ? stopSignalFd() : -1);
+}
+
+// The player has gone and the terminal has stopped taking output. Curses would wait for the
+// output to drain before it put the shell's modes back, and every last word (curses' own, the
+// farewell on stderr where that is the same terminal) would wait for room in it: the modes go
+// back at once, and whatever is still written to the terminal goes nowhere.
+void TerminalBackend::letGoOfStalledOutput() {
+    if (haveShellModes_) tcsetattr(outputFd_, TCSANOW, &shellModes_);
+    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (nowhere < 0) return;
+    struct stat terminal {};
+    struct stat errors {};
+    if (outputFd_ != STDERR_FILENO && fstat(outputFd_, &terminal) == 0 &&
+        fstat(STDERR_FILENO, &errors) == 0 && S_ISCHR(terminal.st_mode) &&
+        S_ISCHR(errors.st_mode) && terminal.st_rdev == errors.st_rdev)
+        dup2(nowhere, STDERR_FILENO);
+    dup2(nowhere, outputFd_);
+    close(nowhere);
 }
 
 // Once for the rest of the run: a line that backed up once (ssh over a slow link) will again.
@@ -166,7 +194,7 @@ void TerminalBackend::drawResizeRequest() {
     }
     writer_.setCursor(0);
     shownCursorState_ = 0;
-    writer_.flush(outputFd_);
+    flushOutput();
     requestShown_ = true;
     shownValid_ = false;
 }
@@ -191,7 +219,7 @@ void TerminalBackend::redrawAfterEnd() {
             drawCell(r, c, visibleForm(wanted_.page[r][c], true, terminalBlink_, glyphs_));
     writer_.moveTo(std::min(terminalRows_ - 1, originRow_ + kRows), 0);
     writer_.reset();
-    writer_.flush(outputFd_);
+    flushOutput();
 }
 
 // The page as lines of text in the locale's characters, without trailing blanks or blank

@@ -1,6 +1,7 @@
 #include "frontends/terminal/terminal_signals.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -24,6 +25,9 @@ volatile std::sig_atomic_t resumed = 0;
 volatile std::sig_atomic_t resized = 0;
 
 int wakePipe[2] = {-1, -1};
+// Never emptied: readable from the first ending signal on, so that a write waiting for the
+// terminal to take its bytes learns that the player has gone.
+int stopPipe[2] = {-1, -1};
 
 char resetBytes[512];
 std::size_t resetLength = 0;
@@ -43,26 +47,37 @@ void restartOutput() {
     if (resetFd >= 0) tcflow(resetFd, TCOON);
 }
 
-// Async-signal-safe: only write, tcflow and tcsetattr.
+// How long the last words to the terminal wait for it to take a byte before they are given up.
+constexpr int kStalledOutputMs = 1000;
+
+// Async-signal-safe: only poll, write, tcflow and tcsetattr. A byte at a time, each once the
+// terminal has room for it, so that a terminal that has stopped reading cannot hold the end.
 void restoreTerminalNow() {
     if (resetFd < 0) return;
     restartOutput();
+    const int saved = errno;
     std::size_t done = 0;
     while (done < resetLength) {
-        const ssize_t n = write(resetFd, resetBytes + done, resetLength - done);
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
+        pollfd room{resetFd, POLLOUT, 0};
+        const int ready = poll(&room, 1, kStalledOutputMs);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0 || write(resetFd, resetBytes + done, 1) != 1) break;
+        ++done;
     }
     if (haveTerminalModes) tcsetattr(resetFd, TCSANOW, &savedTerminalModes);
+    errno = saved;
 }
 
 // Async-signal-safe: one byte into a non-blocking pipe; a full pipe already wakes the reader.
-void wakeWaiter() {
-    if (wakePipe[1] < 0) return;
+void wakeThrough(int fd) {
+    if (fd < 0) return;
     const int saved = errno;
     const char byte = 1;
-    [[maybe_unused]] const ssize_t n = write(wakePipe[1], &byte, 1);
+    [[maybe_unused]] const ssize_t n = write(fd, &byte, 1);
     errno = saved;
+}
+void wakeWaiter() {
+    wakeThrough(wakePipe[1]);
 }
 
 // Ctrl-C, SIGTERM, SIGHUP and every other signal that would end the program: the game
@@ -73,6 +88,7 @@ void onStopSignal(int sig) {
     stopSignalCount = stopSignalCount + 1;
     restartOutput();
     wakeWaiter();
+    wakeThrough(stopPipe[1]);
     if (stopSignalCount >= 3) {
         restoreTerminalNow();
         signal(sig, SIG_DFL);
@@ -128,15 +144,20 @@ void catchTerminalSignals() {
     suspendRequested = 0;
     resumed = 0;
     resized = 0;
-    if (wakePipe[0] < 0 && pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-        wakePipe[0] = -1;
-        wakePipe[1] = -1;
+    for (int* ends : {wakePipe, stopPipe}) {
+        if (ends[0] < 0 && pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
+            ends[0] = -1;
+            ends[1] = -1;
+        }
+    }
+    char bytes[64];
+    while (stopPipe[0] >= 0 && read(stopPipe[0], bytes, sizeof bytes) > 0) {
     }
     // A signal the parent chose to ignore stays ignored (nohup stays nohup), but for Ctrl-C
     // and SIGTERM, which are always the player's.
     for (int sig : endingSignals())
         catchFlagSignal(sig, onStopSignal, sig != SIGINT && sig != SIGTERM);
-    catchFlagSignal(SIGTSTP, onSuspend, true);    // ignored when no shell can resume us
+    catchFlagSignal(SIGTSTP, onSuspend, true);  // ignored when no shell can resume us
     catchFlagSignal(SIGCONT, onResume, false);
     catchFlagSignal(SIGWINCH, onResize, false);
 }
@@ -172,14 +193,20 @@ void releaseTerminalSignals() {
         sigaction(sig, &previousActions[sig], nullptr);
         replaced[sig] = false;
     }
-    for (int& fd : wakePipe) {
-        if (fd >= 0) close(fd);
-        fd = -1;
+    for (int* ends : {wakePipe, stopPipe}) {
+        for (int end = 0; end < 2; ++end) {
+            if (ends[end] >= 0) close(ends[end]);
+            ends[end] = -1;
+        }
     }
 }
 
 int signalWakeFd() {
     return wakePipe[0];
+}
+
+int stopSignalFd() {
+    return stopPipe[0];
 }
 
 void drainSignalWakes() {

@@ -33,6 +33,9 @@ int stopSignal();
 int signalWakeFd();
 // Empties it; call before looking at the flags below, so no signal goes unnoticed.
 void drainSignalWakes();
+// A descriptor that becomes readable at the first signal that asks the program to end and
+// stays so (nothing empties it); -1 when the signals are not caught.
+int stopSignalFd();
 
 // True once after a Ctrl-Z, a resume from a stop, a change of the terminal's size.
 bool takeSuspendRequest();

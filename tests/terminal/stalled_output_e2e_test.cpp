@@ -1,0 +1,258 @@
+// The built program on a terminal that stops reading its output (a frozen window, a stalled
+// line): while the player is there every byte waits for the terminal, and once the player
+// has been told to go the program no longer waits for ever: it saves the game and ends.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "tests/terminal/tmux_pane.h"
+
+namespace tarnok::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The program on a pseudo-terminal of 80 x 25 of its own, in a folder of its own, its
+// stderr in the file "stderr" there. A thread reads its output unless told to hold.
+class ProgramOnPty {
+  public:
+    explicit ProgramOnPty(const std::string& folder) {
+        winsize size{};
+        size.ws_row = 25;
+        size.ws_col = 80;
+        pid_ = forkpty(&master_, nullptr, nullptr, &size);
+        if (pid_ == 0) {
+            if (chdir(folder.c_str()) != 0) _exit(126);
+            const int errors = ::open("stderr", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (errors < 0 || dup2(errors, STDERR_FILENO) < 0) _exit(126);
+            setenv("TERM", "xterm-256color", 1);
+            setenv("LANG", "C.UTF-8", 1);
+            for (const char* name : {"NO_COLOR", "SSH_CONNECTION", "SSH_TTY", "TARNOK_SAVES"})
+                unsetenv(name);
+            execl(TARNOK_BINARY, TARNOK_BINARY, "--skip-intro", "--no-sound", "--speed", "fast",
+                  "--saves", ".", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        if (pid_ < 0) return;
+        tcgetattr(master_, &startModes_);
+        reader_ = std::thread([this] {
+            char buffer[4096];
+            while (!quit_) {
+                if (holding_) {
+                    std::this_thread::sleep_for(5ms);
+                    continue;
+                }
+                const ssize_t n = read(master_, buffer, sizeof buffer);
+                if (n <= 0) return;
+                const std::lock_guard<std::mutex> hold(lock_);
+                received_.append(buffer, static_cast<std::size_t>(n));
+            }
+        });
+    }
+    ~ProgramOnPty() {
+        if (pid_ > 0 && !ended_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        quit_ = true;
+        holding_ = false;
+        if (master_ >= 0) close(master_);  // ends the reader's read
+        if (reader_.joinable()) reader_.join();
+    }
+
+    bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
+    void holdReading(bool hold) {
+        const std::lock_guard<std::mutex> lock(lock_);
+        if (hold) heldAt_ = received_.size();
+        holding_ = hold;
+    }
+    // How often text has come since the reading was last held.
+    int countSinceHold(const std::string& text) {
+        const std::lock_guard<std::mutex> hold(lock_);
+        int count = 0;
+        for (std::size_t at = received_.find(text, heldAt_); at != std::string::npos;
+             at = received_.find(text, at + text.size()))
+            ++count;
+        return count;
+    }
+    void type(const std::string& keys) {
+        [[maybe_unused]] const ssize_t n = write(master_, keys.data(), keys.size());
+    }
+    // Whether text has come in the output since the last call that found its text (as it
+    // is sent, so a word without blanks).
+    bool waitForOutput(const std::string& text, std::chrono::milliseconds timeout = 15s) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        for (;;) {
+            {
+                const std::lock_guard<std::mutex> hold(lock_);
+                const std::size_t at = received_.find(text, searchFrom_);
+                if (at != std::string::npos) {
+                    searchFrom_ = at + text.size();
+                    return true;
+                }
+            }
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(20ms);
+        }
+    }
+    // Whether the program is waiting in a write to its terminal.
+    bool blockedWriting() const {
+        std::istringstream call(contents("/proc/" + std::to_string(pid_) + "/syscall"));
+        int number = -1;
+        call >> number;
+        return number == SYS_write;
+    }
+    // Its status once it has ended within the time, or -1.
+    int waitForEnd(std::chrono::milliseconds timeout) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                ended_ = true;
+                return status;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return -1;
+    }
+    // The terminal's modes now and as the program found them.
+    termios modes() const {
+        termios now{};
+        tcgetattr(master_, &now);
+        return now;
+    }
+    const termios& startModes() const { return startModes_; }
+
+  private:
+    int master_ = -1;
+    pid_t pid_ = -1;
+    bool ended_ = false;
+    termios startModes_{};
+    std::atomic<bool> holding_{false};
+    std::atomic<bool> quit_{false};
+    std::thread reader_;
+    std::mutex lock_;
+    std::string received_;
+    std::size_t searchFrom_ = 0;
+    std::size_t heldAt_ = 0;
+};
+
+struct StalledOutput : ::testing::Test {
+    TempDirectory directory;
+    std::unique_ptr<ProgramOnPty> program;
+
+    void SetUp() override {
+        program = std::make_unique<ProgramOnPty>(directory.path());
+        ASSERT_TRUE(program->started());
+        // The title ends on a key that comes after one of its passes; the player-count field
+        // refuses the letter.
+        const auto deadline = std::chrono::steady_clock::now() + 15s;
+        do {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no setup";
+            program->type("x");
+        } while (!program->waitForOutput("players?", 700ms));
+        program->type("2\r");
+        ASSERT_TRUE(program->waitForOutput("Name"));
+        program->type("ANN");
+        ASSERT_TRUE(program->waitForOutput("ANN"));
+        program->type("\r");  // the next prompt differs from this one only in its number
+        std::this_thread::sleep_for(700ms);
+        program->type("BOB");
+        ASSERT_TRUE(program->waitForOutput("BOB"));
+        program->type("\r");
+        ASSERT_TRUE(program->waitForOutput("winning"));
+        program->type("\r");
+        ASSERT_TRUE(program->waitForOutput("PLAYED"));
+        std::this_thread::sleep_for(500ms);
+    }
+    // The title of the totals page as it goes out over the board.
+    const std::string totalsTitle = "T\x1b[1CO\x1b[1CT\x1b[1CA\x1b[1CL\x1b[1CS";
+    int totalsShown = 0;  // how often the game was asked to show them
+
+    // The terminal stops reading, and the game draws page after page (the totals, the board
+    // again) until a write of it has to wait.
+    void stallTheOutput() {
+        program->holdReading(true);
+        for (; totalsShown < 60; ++totalsShown) {
+            if (program->blockedWriting()) {
+                std::this_thread::sleep_for(200ms);
+                if (program->blockedWriting()) break;  // and not just passing through
+            }
+            program->type("t\r");
+            std::this_thread::sleep_for(50ms);
+        }
+        ASSERT_TRUE(program->blockedWriting()) << "the program never had to wait to write";
+    }
+};
+
+TEST_F(StalledOutput, AnEndingSignalSavesTheGameAndEndsTheProgram) {
+    stallTheOutput();
+    kill(program->pid(), SIGTERM);
+    const int status = program->waitForEnd(8s);
+    ASSERT_NE(-1, status) << "not ended 8 s after SIGTERM";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_TRUE(std::filesystem::exists(directory.file("TARNOK1.DTA")));
+    const std::string said = contents(directory.file("stderr"));
+    EXPECT_EQ(0u, said.find("tarnok: game saved as ")) << said;
+    EXPECT_NE(std::string::npos, said.find("TARNOK1.DTA\n")) << said;
+    // The terminal's modes are the shell's again, though the output never drained.
+    const termios now = program->modes();
+    const termios& before = program->startModes();
+    EXPECT_EQ(before.c_lflag, now.c_lflag);
+    EXPECT_EQ(before.c_iflag, now.c_iflag);
+    EXPECT_EQ(before.c_oflag, now.c_oflag);
+}
+
+// A crash puts the terminal's modes back by itself and goes on to its end, though the reset
+// bytes cannot go out.
+TEST_F(StalledOutput, ACrashStillEnds) {
+    stallTheOutput();
+    kill(program->pid(), SIGSYS);
+    const int status = program->waitForEnd(8s);
+    ASSERT_NE(-1, status) << "not ended 8 s after the crash";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSYS) << status;
+    EXPECT_EQ(program->startModes().c_lflag, program->modes().c_lflag);
+}
+
+TEST_F(StalledOutput, WhileThePlayerIsThereTheProgramWaitsForTheTerminal) {
+    stallTheOutput();
+    std::this_thread::sleep_for(2500ms);  // longer than the program would wait after a signal
+    EXPECT_TRUE(program->blockedWriting());
+    EXPECT_EQ(-1, program->waitForEnd(10ms));
+    program->holdReading(false);
+    // Every page went out whole: each showing of the totals drew their title.
+    const auto deadline = std::chrono::steady_clock::now() + 15s;
+    while (program->countSinceHold(totalsTitle) < totalsShown &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(50ms);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(totalsShown, program->countSinceHold(totalsTitle));
+    kill(program->pid(), SIGTERM);
+    const int status = program->waitForEnd(8s);
+    EXPECT_TRUE(status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_TRUE(std::filesystem::exists(directory.file("TARNOK1.DTA")));
+}
+
+}  // namespace
+}  // namespace tarnok::testing
