@@ -6,8 +6,6 @@
 #include "app/frontends.h"
 #include "frontends/terminal/terminal_backend.h"
 #include "frontends/terminal/terminal_signals.h"
-#include "game/session.h"
-#include "setup/program.h"
 #include "sound/speaker.h"
 
 namespace tarnok {
@@ -30,12 +28,7 @@ int playInTerminal(const ProgramOptions& options) {
         return 1;
     }
     TextScreen screen;
-    screen.backend = terminal.get();
-    screen.pauseStep = options.pauseStep;
-    Session session(screen);
-    session.savesFolder = options.savesFolder;
-    session.skipIntro = options.skipIntro;
-    const ProgramEnd end = runProgram(session);
+    const ProgramEnd end = playGame(screen, *terminal, options);
     speaker.close();  // before a stop signal ends the process below
     // A page that is to stay may not have been shown yet: the failure report is drawn
     // after its beep, and no wait follows it.

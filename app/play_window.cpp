@@ -5,8 +5,6 @@
 #include "app/frontends.h"
 #include "frontends/window/window_backend.h"
 #include "frontends/window/window_signals.h"
-#include "game/session.h"
-#include "setup/program.h"
 #include "sound/speaker.h"
 
 namespace tarnok {
@@ -30,12 +28,7 @@ int playInWindow(const ProgramOptions& options) {
     if (!window->fontNote().empty())
         std::fprintf(stderr, "tarnok: %s\n", window->fontNote().c_str());
     TextScreen screen;
-    screen.backend = window.get();
-    screen.pauseStep = options.pauseStep;
-    Session session(screen);
-    session.savesFolder = options.savesFolder;
-    session.skipIntro = options.skipIntro;
-    const ProgramEnd end = runProgram(session);
+    const ProgramEnd end = playGame(screen, *window, options);
     // A failure report stays on the screen when the game ends, as it stays readable in the
     // terminal afterwards: the window keeps it until the player presses a key or closes it.
     // The winner screen is left with Esc, so the player has seen it: the window just closes.

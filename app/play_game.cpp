@@ -1,0 +1,17 @@
+// The game as the options ask for it, whichever frontend shows it.
+#include "app/frontends.h"
+#include "game/session.h"
+#include "setup/program.h"
+
+namespace tarnok {
+
+ProgramEnd playGame(TextScreen& screen, Backend& backend, const ProgramOptions& options) {
+    screen.backend = &backend;
+    screen.pauseStep = options.pauseStep;
+    Session session(screen);
+    session.savesFolder = options.savesFolder;
+    session.skipIntro = options.skipIntro;
+    return runProgram(session);
+}
+
+}  // namespace tarnok
