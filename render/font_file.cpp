@@ -22,7 +22,8 @@ bool readFontFile(const std::string& path, std::vector<std::uint8_t>& bytes, std
     errno = 0;
     gzFile file = gzopen(path.c_str(), "rb");  // reads plain files as they are
     if (file == nullptr) {
-        error = "cannot open " + path + ": " + (errno != 0 ? std::strerror(errno) : "out of memory");
+        error =
+            "cannot open " + path + ": " + (errno != 0 ? std::strerror(errno) : "out of memory");
         return false;
     }
     std::uint8_t chunk[16384];

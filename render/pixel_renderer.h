@@ -22,8 +22,8 @@ namespace tarnok {
 
 constexpr int kCellWidth = 9;  // 8 glyph columns and the ninth of the VGA
 constexpr int kCellHeight = kGlyphHeight;
-constexpr int kImageWidth = kColumns * kCellWidth;   // 720
-constexpr int kImageHeight = kRows * kCellHeight;    // 400
+constexpr int kImageWidth = kColumns * kCellWidth;  // 720
+constexpr int kImageHeight = kRows * kCellHeight;   // 400
 constexpr std::size_t kImageBytes = std::size_t{kImageWidth} * kImageHeight * 4;
 
 // The 16 colours of the VGA's standard text palette as 0xRRGGBB.
@@ -52,9 +52,9 @@ struct Frame {
     Page page{};
     bool textBlinkOn = true;
     bool cursorShown = false;
-    int cursorRow = 0;     // 1-based, 0 when not shown
+    int cursorRow = 0;  // 1-based, 0 when not shown
     int cursorColumn = 0;
-    int cursorTop = 0;     // pixel rows of the cell the cursor covers, 0-15
+    int cursorTop = 0;  // pixel rows of the cell the cursor covers, 0-15
     int cursorBottom = -1;
     bool anyBlinking = false;  // some cell blinks: the text phase matters
 };

@@ -19,7 +19,8 @@ constexpr std::uint32_t kMaxGlyphs = 65536;
 constexpr std::uint32_t kMaxSide = 256;
 
 std::uint32_t le32(std::span<const std::uint8_t> b, std::size_t at) {
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) |
+           (static_cast<std::uint32_t>(b[at + 3]) << 24);
 }
 
 void noteGlyph(PsfFont& font, char32_t cp, int glyph) {
@@ -84,8 +85,8 @@ bool readPsf2Table(std::span<const std::uint8_t> b, std::size_t at, PsfFont& fon
 
 bool takeBitmaps(std::span<const std::uint8_t> b, std::size_t at, PsfFont& font,
                  std::string& error) {
-    const std::size_t size = static_cast<std::size_t>(font.glyphCount) * font.height *
-                             font.bytesPerRow;
+    const std::size_t size =
+        static_cast<std::size_t>(font.glyphCount) * font.height * font.bytesPerRow;
     if (at + size > b.size()) {
         error = "the font file is cut short: " + std::to_string(b.size()) + " bytes, its " +
                 std::to_string(font.glyphCount) + " glyphs need " + std::to_string(at + size);
@@ -145,8 +146,7 @@ bool parsePsf2(std::span<const std::uint8_t> b, PsfFont& font, std::string& erro
         return false;
     }
     if (!takeBitmaps(b, headerSize, font, error)) return false;
-    return !font.hasUnicodeTable ||
-           readPsf2Table(b, headerSize + font.bitmaps.size(), font, error);
+    return !font.hasUnicodeTable || readPsf2Table(b, headerSize + font.bitmaps.size(), font, error);
 }
 
 bool startsWith(std::span<const std::uint8_t> b, std::span<const std::uint8_t> magic) {

@@ -11,8 +11,8 @@ namespace tarnok {
 // A console font in PC Screen Font format, version 1 or 2, as read from its (already
 // decompressed) bytes: the glyph bitmaps and, when the file has one, its Unicode table.
 struct PsfFont {
-    int width = 0;        // pixels
-    int height = 0;       // pixels
+    int width = 0;   // pixels
+    int height = 0;  // pixels
     int glyphCount = 0;
     int bytesPerRow = 0;  // each bitmap row is padded to whole bytes, leftmost pixel in bit 7
     std::vector<std::uint8_t> bitmaps;  // glyphCount * height * bytesPerRow

@@ -46,8 +46,9 @@ bool writeAll(int fd, std::string_view bytes) {
 // a directory, and the save is complete without it, so its failure is not reported.
 void syncDirectoryOf(const std::string& name) {
     const std::size_t slash = name.rfind('/');
-    const std::string directory =
-        slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
+    const std::string directory = slash == std::string::npos ? "."
+                                  : slash == 0               ? "/"
+                                                             : name.substr(0, slash);
     const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     (void)fsync(fd);

@@ -18,8 +18,8 @@ struct FileOutcome {
 
 // Puts `bytes` under `name` (a path, relative to the current directory) so that the old
 // file, if any, is replaced only by a complete one: the bytes go to a new file beside it,
-// which is flushed to the disk and then renamed over the old one. On failure the old file is as it was and the
-// new one is removed.
+// which is flushed to the disk and then renamed over the old one. On failure the old file is as it
+// was and the new one is removed.
 FileOutcome replaceFile(const std::string& name, std::string_view bytes);
 // As replaceFile, but under the first of `names` (all in one folder) that is free at that
 // moment; an existing file is never replaced, even one another program puts there meanwhile.

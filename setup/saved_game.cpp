@@ -145,7 +145,8 @@ Flow loadGame(Session& session) {
         const SavedGameRead saved = parseSavedGame(bytes);
         if (saved.error != 0) {
             const FileOutcome refused{saved.error, kPlaceLoadRead, 0};
-            return giveBack(refused, "line " + std::to_string(saved.line) + ": " + reasonFor(refused));
+            return giveBack(refused,
+                            "line " + std::to_string(saved.line) + ": " + reasonFor(refused));
         }
         const FileOutcome deleted = deleteFile(claimed);
         if (!deleted) return giveBack(deleted, reasonFor(deleted));

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <string>
+
 #include "game/flow.h"
 #include "game/session.h"
-
-#include <string>
 
 namespace tarnok {
 

@@ -234,8 +234,7 @@ SavedGameRead parseSavedGame(std::string_view bytes) {
 
     for (int seat = first; seat <= g.playerCount; ++seat) {
         if (!takeLine(r, "tn", v)) return bad(r.error);
-        if (!isName(v[0].text) || !arePoints(v[1].number))
-            return bad(kErrBadValue);
+        if (!isName(v[0].text) || !arePoints(v[1].number)) return bad(kErrBadValue);
         g.seats.push_back({v[0].text, static_cast<int>(v[1].number)});
     }
 
@@ -243,9 +242,8 @@ SavedGameRead parseSavedGame(std::string_view bytes) {
     const bool sound =
         inRange(v[0].number, 1, 999'999) && inRange(v[1].number, first, g.playerCount) &&
         isFlag(v[2].number) && inRange(v[3].number, 0, g.playerCount) && isFlag(v[4].number) &&
-        inRange(v[5].number, 0, 6) && arePoints(v[6].number) &&
-        inRange(v[7].number, 0, 2) && inRange(v[8].number, 0, 2) && inRange(v[9].number, 0, 70) &&
-        inRange(v[10].number, 0, 6);
+        inRange(v[5].number, 0, 6) && arePoints(v[6].number) && inRange(v[7].number, 0, 2) &&
+        inRange(v[8].number, 0, 2) && inRange(v[9].number, 0, 70) && inRange(v[10].number, 0, 6);
     if (!sound) return bad(kErrBadValue);
     g.targetScore = static_cast<int>(v[0].number);
     g.currentSeat = static_cast<int>(v[1].number);

@@ -25,8 +25,8 @@ int pitchFor(int rollSize) {
 }
 
 int diceShowing(const SavedGame& g) {
-    return static_cast<int>(std::count_if(g.face.begin() + 1, g.face.end(),
-                                          [](int face) { return face != 0; }));
+    return static_cast<int>(
+        std::count_if(g.face.begin() + 1, g.face.end(), [](int face) { return face != 0; }));
 }
 
 // The rolled dice lie in the roll's own positions only.
@@ -53,7 +53,8 @@ bool isStraight(const FaceCounts& c) {
 }
 
 bool scores(const FaceCounts& c) {
-    return c[1] > 0 || c[5] > 0 || std::any_of(c.begin() + 1, c.end(), [](int n) { return n >= 3; });
+    return c[1] > 0 || c[5] > 0 ||
+           std::any_of(c.begin() + 1, c.end(), [](int n) { return n >= 3; });
 }
 
 // At least these points, or all a total can still take: play stops the turn's points where

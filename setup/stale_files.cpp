@@ -19,10 +19,12 @@ enum class Leftover { None, NewFile, Claim };
 // so that it fits a process number.
 bool takeNumber(std::string_view& text, long long& value) {
     std::size_t digits = 0;
-    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9')
+        ++digits;
     if (digits == 0 || digits > 9 || text[0] == '0') return false;
     value = 0;
-    for (std::size_t i = 0; i < digits; ++i) value = value * 10 + (text[i] - '0');
+    for (std::size_t i = 0; i < digits; ++i)
+        value = value * 10 + (text[i] - '0');
     text.remove_prefix(digits);
     return true;
 }

@@ -200,8 +200,8 @@ bool soundQueued(Speaker::State& st) {
 void keepDevice(Speaker::State& st) {
     sigset_t sent;
     sigemptyset(&sent);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT,
-                    SIGWINCH, SIGCHLD, SIGALRM, SIGUSR1, SIGUSR2, SIGPIPE})
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT, SIGWINCH,
+                    SIGCHLD, SIGALRM, SIGUSR1, SIGUSR2, SIGPIPE})
         sigaddset(&sent, sig);
     pthread_sigmask(SIG_BLOCK, &sent, nullptr);
     std::unique_lock lock(st.keeperMutex);

@@ -23,8 +23,9 @@ TEST(FrontendChoice, AnAskedFrontendWinsElseTheTerminalOrADesktopsWindow) {
         {Frontend::Automatic, false, true, false, Frontend::Terminal},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(static_cast<int>(c.asked)) + " " + std::to_string(c.fromTerminal) +
-                     std::to_string(c.display) + std::to_string(c.windowBuilt));
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.asked)) + " " +
+                     std::to_string(c.fromTerminal) + std::to_string(c.display) +
+                     std::to_string(c.windowBuilt));
         StartPlace place;
         place.fromTerminal = c.fromTerminal;
         place.display = c.display;

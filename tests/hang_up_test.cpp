@@ -72,17 +72,20 @@ struct Moment {
     std::string keys;          // at once
     std::string later;         // from kLater on
     Leave leave;
-    std::int64_t leaveAt;         // for AtTime
-    std::string leaveOn;          // for OnScreen
-    std::vector<double> draws;    // the first random draws of the game, if chosen
-    const char* reference;        // keys from kFar that reach the place the game is saved at
-                                  // and save it there as game 50; nullptr: nothing is saved
+    std::int64_t leaveAt;            // for AtTime
+    std::string leaveOn;             // for OnScreen
+    std::vector<double> draws;       // the first random draws of the game, if chosen
+    const char* reference;           // keys from kFar that reach the place the game is saved at
+                                     // and save it there as game 50; nullptr: nothing is saved
     std::vector<std::string> files;  // the folder afterwards, besides TARNOK8.DTA
 };
 
 // Past the notice, Esc at the title, game 7 loaded and its message cut short.
-const std::string kLoad = "n\x1b" "37\rx";
+const std::string kLoad =
+    "n\x1b"
+    "37\rx";
 
+// clang-format off
 const Moment kMoments[] = {
     // Where Save is possible: the file is what Save writes there.
     {"a turn prompt", testing::startAnnAndBob, kLoad + "1", "", Leave::AtKeyWait, 0, "", {},
@@ -138,6 +141,7 @@ const Moment kMoments[] = {
     {"\"Saving game number 50...\"", testing::startAnnAndBob, kLoad + "1\x1b" "250\r", "",
      Leave::OnScreen, 0, "Saving game number 50...", {}, nullptr, {"TARNOK50.DTA"}},
 };
+// clang-format on
 
 struct Outcome {
     ProgramEnd end;
@@ -229,6 +233,7 @@ TEST(HangUp, TheLowestFreeNumberIsTakenAndNothingIsReplaced) {
     std::vector<int> all;
     for (int n = 1; n <= 99; ++n)
         all.push_back(n);
+    // clang-format off
     const Case cases[] = {
         {"1, 2 and 4 taken", {1, 2, 4}, {}, "", "game saved as TARNOK3.DTA"},
         {"a directory named TARNOK1.DTA", {}, {1}, "", "game saved as TARNOK2.DTA"},
@@ -236,6 +241,7 @@ TEST(HangUp, TheLowestFreeNumberIsTakenAndNothingIsReplaced) {
         {"all 99 taken", all, {}, "",
          "game not saved: all 99 game numbers (TARNOK1.DTA to TARNOK99.DTA) are taken"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testing::TempDirectory folder;
@@ -254,7 +260,8 @@ TEST(HangUp, TheLowestFreeNumberIsTakenAndNothingIsReplaced) {
         testing::midTurnOfThree(session.game);
         EXPECT_EQ(c.farewell, saveOnHangUp(session));
         for (int n : c.files)
-            EXPECT_EQ("earlier " + std::to_string(n), testing::fileBytes(where / savedGameFileName(n)));
+            EXPECT_EQ("earlier " + std::to_string(n),
+                      testing::fileBytes(where / savedGameFileName(n)));
         for (int n : c.directories)
             EXPECT_TRUE(fs::is_empty(where / savedGameFileName(n)));
         std::size_t entries = 0;

@@ -220,6 +220,7 @@ struct MenuPlace {
     bool gameInProgress;  // Save has a game to write
 };
 
+// clang-format off
 const MenuPlace kMenuPlaces[] = {
     {"the title", "n", false},
     {"the count prompt", "nt", false},
@@ -227,6 +228,7 @@ const MenuPlace kMenuPlaces[] = {
     {"a turn prompt", "n\x1b" "37\rx", true},  // game 7 loaded: BOB's prompt
     {"the totals screen", "n\x1b" "37\rxt", true},
 };
+// clang-format on
 
 // What is done in the menu once it is open, and what it leaves in the folder.
 struct MenuAction {
@@ -276,7 +278,8 @@ TEST_F(MenuPlacesTest, CancelledAndFailedSavesAndLoadsGoBackToThePlace) {
                 testing::startAnnAndBob(want);
                 EXPECT_EQ(savedGameOf(want), savedGameOf(run.game));
             } else {
-                EXPECT_EQ(testing::savedGameFixture("ann_bob.dta"), testing::fileBytes("TARNOK7.DTA"));
+                EXPECT_EQ(testing::savedGameFixture("ann_bob.dta"),
+                          testing::fileBytes("TARNOK7.DTA"));
             }
             EXPECT_EQ(cutShort, testing::fileBytes("TARNOK5.DTA"));
             EXPECT_TRUE(fs::is_directory("TARNOK8.DTA"));

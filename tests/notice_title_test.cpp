@@ -42,7 +42,7 @@ TEST_F(NoticeTitleTest, NoticeEndsByItselfAfter5000EmptyPolls) {
     EXPECT_EQ(Flow::Continue, showNotice(session));
     EXPECT_EQ(5'000'000, backend.nowMicros());
     EXPECT_EQ(5000, backend.emptyPolls());
-    EXPECT_EQ(1, backend.waits());  // one wait that sleeps, not 5000 looks
+    EXPECT_EQ(1, backend.waits());      // one wait that sleeps, not 5000 looks
     EXPECT_EQ(1u, backend.keysLeft());  // the key is left for the title
     // A restart shows the notice for its whole time again.
     resetSession(session);

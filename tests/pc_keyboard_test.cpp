@@ -98,10 +98,10 @@ TEST(PcKeyboardTest, NamedKeysGiveThePcKeyTexts) {
 
 TEST(PcKeyboardTest, AltWithACharacterKeyIsItsScanCode) {
     const std::pair<char, int> cases[] = {
-        {'q', 16}, {'Q', 16}, {'w', 17}, {'p', 25},  {'a', 30},  {'s', 31},  {'l', 38},  {'z', 44},
-        {'c', 46}, {'C', 46}, {'m', 50}, {'1', 120}, {'9', 128}, {'0', 129}, {'-', 130}, {'=', 131},
-        {'!', 120}, {'+', 131}, {'[', 26}, {'}', 27},  {';', 39},  {'\'', 40}, {'~', 41},  {'|', 43},
-        {',', 51},  {'>', 52},  {'/', 53},
+        {'q', 16},  {'Q', 16},  {'w', 17},  {'p', 25},  {'a', 30},  {'s', 31},  {'l', 38},
+        {'z', 44},  {'c', 46},  {'C', 46},  {'m', 50},  {'1', 120}, {'9', 128}, {'0', 129},
+        {'-', 130}, {'=', 131}, {'!', 120}, {'+', 131}, {'[', 26},  {'}', 27},  {';', 39},
+        {'\'', 40}, {'~', 41},  {'|', 43},  {',', 51},  {'>', 52},  {'/', 53},
     };
     for (const auto& [character, scanCode] : cases) {
         SCOPED_TRACE(character);
@@ -120,17 +120,17 @@ TEST(PcKeyboardTest, CharacterKeysGiveTheirTextOrTheUnknownKey) {
     } cases[] = {
         {U'a', false, "a"},
         {U'~', false, "~"},
-        {U'\x01', false, "\x01"},           // Ctrl-A
-        {U'\u00e4', false, "\x84"},         // a with diaeresis, code page 437
-        {U'\u2591', false, "\xb0"},         // a shade block
-        {U'\u20ac', false, kKeyUnknown},    // the euro sign, which the PC never had
+        {U'\x01', false, "\x01"},         // Ctrl-A
+        {U'\u00e4', false, "\x84"},       // a with diaeresis, code page 437
+        {U'\u2591', false, "\xb0"},       // a shade block
+        {U'\u20ac', false, kKeyUnknown},  // the euro sign, which the PC never had
         {U'\u65e5', false, kKeyUnknown},
         {U' ', false, " "},
-        {U' ', true, " "},                  // Alt-Space is a space, as on a PC
+        {U' ', true, " "},  // Alt-Space is a space, as on a PC
         {U'q', true, extendedKey(16)},
         {U'!', true, extendedKey(120)},
-        {U'\x01', true, kKeyUnknown},        // Alt with a control code
-        {U'\u00e4', true, kKeyUnknown},      // Alt with a key the US keyboard lacks
+        {U'\x01', true, kKeyUnknown},    // Alt with a control code
+        {U'\u00e4', true, kKeyUnknown},  // Alt with a key the US keyboard lacks
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "U+" << std::hex << static_cast<int>(c.character)

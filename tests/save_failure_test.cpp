@@ -46,7 +46,7 @@ struct Attempt {
 // does instead) in a child; the script holds the number and one key to go on after the
 // report.
 Attempt attemptInChild(const std::function<void()>& prepare, int number,
-                    Flow (*act)(Session&) = saveGame) {
+                       Flow (*act)(Session&) = saveGame) {
     int pipeFds[2];
     Attempt attempt;
     if (pipe(pipeFds) != 0) return attempt;
@@ -87,7 +87,8 @@ Attempt attemptInChild(const std::function<void()>& prepare, int number,
     if (std::getline(in, line)) attempt.flow = std::stoi(line);
     if (std::getline(in, line)) attempt.gameKept = line == "1";
     if (std::getline(in, line)) attempt.keysLeft = std::stoi(line);
-    while (std::getline(in, line)) attempt.rows.push_back(line);
+    while (std::getline(in, line))
+        attempt.rows.push_back(line);
     return attempt;
 }
 
@@ -127,6 +128,7 @@ TEST_F(SaveFailureTest, AFailedSaveIsReportedAndTheGameGoesOn) {
         std::string reason;
         std::vector<std::string> entries;
     };
+    // clang-format off
     const Case cases[] = {
         {"a full file system (a file size limit)",
          [] {
@@ -144,6 +146,7 @@ TEST_F(SaveFailureTest, AFailedSaveIsReportedAndTheGameGoesOn) {
          },
          7, "Error  70  in line  10", "TARNOK7.DTA: permission denied", {"TARNOK7.DTA"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Attempt a = attemptInChild(c.prepare, c.number);

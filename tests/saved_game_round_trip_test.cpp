@@ -48,9 +48,9 @@ class RandomPlayer : public ScriptedBackend {
             stopped_ = true;
             return {};
         }
-        static const std::string kKeys[] = {"r", "\r", "R", "1", "1", "1", "5", "5", "5",
-                                            "2", "3", "4", "6", "s", "S", "y", "n", "t", "x",
-                                            kKeyEsc, kKeyEsc};
+        static const std::string kKeys[] = {"r", "\r", "R", "1", "1", "1",     "5",
+                                            "5", "5",  "2", "3", "4", "6",     "s",
+                                            "S", "y",  "n", "t", "x", kKeyEsc, kKeyEsc};
         const std::size_t pick = rng_() % (std::size(kKeys) + 2);
         if (pick == std::size(kKeys)) return kKeyUp;
         if (pick == std::size(kKeys) + 1) return kKeyDown;
@@ -126,7 +126,8 @@ struct RoundTripTest : ::testing::Test {
         for (int row = 11; row <= 22; ++row)
             for (int column : {2, 78})
                 ASSERT_NE(' ', cellAt(screen.pages[0], row, column).code)
-                    << "row " << row << " column " << column << " with\n" << bytes;
+                    << "row " << row << " column " << column << " with\n"
+                    << bytes;
     }
 
     // A new game of one to five people (one: against the computer), with a low mark now and
@@ -235,7 +236,8 @@ SavedGame mutated(const SavedGame& from, RandomPlayer& random) {
                 g.diceLeft = static_cast<int>(random.draw(7));
                 break;
             case 8:
-                (random.draw(2) == 0 ? g.onesTaken : g.fivesTaken) = static_cast<int>(random.draw(3));
+                (random.draw(2) == 0 ? g.onesTaken : g.fivesTaken) =
+                    static_cast<int>(random.draw(3));
                 break;
             case 9:
                 g.rollSize = static_cast<int>(random.draw(7));
@@ -262,7 +264,8 @@ TEST_F(RoundTripTest, CraftedSavesAreRefusedOrPlayOn) {
     int refused = 0;
     int playedOn = 0;
     for (int n = 0; n < 400 && !HasFatalFailure(); ++n) {
-        const SavedGame crafted = mutated(real[player.draw(static_cast<unsigned>(real.size()))], player);
+        const SavedGame crafted =
+            mutated(real[player.draw(static_cast<unsigned>(real.size()))], player);
         const std::string bytes = formatSavedGame(crafted);
         const SavedGameRead read = parseSavedGame(bytes);
         if (read.error != 0) {

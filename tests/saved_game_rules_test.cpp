@@ -47,6 +47,7 @@ TEST(SavedGameRules, TheDiceMustBeAsATurnLeavesThem) {
         bool accepted;
         int pitch = -1;  // -1: the roll's own
     };
+    // clang-format off
     const Case cases[] = {
         {"start of a turn", true, 6, {}, {}, 0, 0, 0, 0, true},
         {"start of the first turn, no pitch yet", true, 6, {}, {}, 0, 0, 0, 0, true, 0},
@@ -99,6 +100,7 @@ TEST(SavedGameRules, TheDiceMustBeAsATurnLeavesThem) {
         {"a 1 set aside and not counted", true, 5, {0, 1}, {0, 0, 3, 4, 4, 6, 2}, 6, 100, 0, 0,
          false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         GameState g;
         testing::startAnnAndBob(g);
@@ -135,6 +137,7 @@ TEST(SavedGameRules, TheSeatsMustBeAsTheRoundLeavesThem) {
     };
     const auto one = testing::onePlayerLastTurn;
     const auto three = testing::midTurnOfThree;
+    // clang-format off
     const Case cases[] = {
         {"one player, the person to move", one, 1, false, 0, {2150, 3000}, true},
         {"one player, last turn after the computer's mark", one, 1, true, 0, {5150, 3000}, true},
@@ -158,6 +161,7 @@ TEST(SavedGameRules, TheSeatsMustBeAsTheRoundLeavesThem) {
         {"three, a final round without a breaker", three, 3, true, 0, {0, 10400, 9350, 7200},
          false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         GameState g;
         c.setUp(g);

@@ -29,14 +29,21 @@ TEST_F(ScoringTest, EvaluateRollVerdicts) {
         bool scores;
     };
     const Case cases[] = {
-        {{0, 1, 2, 3, 4, 5, 6}, true, true},   {{0, 3, 6, 1, 5, 2, 4}, true, true},
-        {{0, 6, 5, 4, 3, 2, 1}, true, true},   {{0, 1, 2, 3, 4, 5, 0}, false, true},
-        {{0, 2, 2, 3, 3, 4, 6}, false, false}, {{0, 3, 0, 0, 0, 0, 0}, false, false},
-        {{0, 4, 4, 0, 0, 0, 0}, false, false}, {{0, 4, 2, 6, 4, 3, 4}, false, true},
-        {{0, 6, 2, 3, 2, 6, 6}, false, true},  {{0, 0, 5, 0, 0, 0, 0}, false, true},
-        {{0, 2, 3, 4, 6, 2, 3}, false, false}, {{0, 0, 0, 2, 2, 2, 0}, false, true},
+        {{0, 1, 2, 3, 4, 5, 6}, true, true},
+        {{0, 3, 6, 1, 5, 2, 4}, true, true},
+        {{0, 6, 5, 4, 3, 2, 1}, true, true},
+        {{0, 1, 2, 3, 4, 5, 0}, false, true},
+        {{0, 2, 2, 3, 3, 4, 6}, false, false},
+        {{0, 3, 0, 0, 0, 0, 0}, false, false},
+        {{0, 4, 4, 0, 0, 0, 0}, false, false},
+        {{0, 4, 2, 6, 4, 3, 4}, false, true},
+        {{0, 6, 2, 3, 2, 6, 6}, false, true},
+        {{0, 0, 5, 0, 0, 0, 0}, false, true},
+        {{0, 2, 3, 4, 6, 2, 3}, false, false},
+        {{0, 0, 0, 2, 2, 2, 0}, false, true},
         // The only scoring die in the last position.
-        {{0, 2, 3, 4, 6, 2, 1}, false, true},  {{0, 0, 0, 0, 0, 0, 5}, false, true},
+        {{0, 2, 3, 4, 6, 2, 1}, false, true},
+        {{0, 0, 0, 0, 0, 0, 5}, false, true},
     };
     for (const Case& c : cases) {
         g.dice.face = c.face;
@@ -76,8 +83,11 @@ TEST(ScoringByKeys, PointsOfRollsAndKeyPresses) {
          0,
          0},
         // The 5 left standing at position 6 is not thrown again and must not count.
-        {"a die of the last roll is no ghost in the next", {{2, 2, 4, 6, 1, 5}, {2, 2, 3, 4, 6}},
-         "R1R", 0, 0},
+        {"a die of the last roll is no ghost in the next",
+         {{2, 2, 4, 6, 1, 5}, {2, 2, 3, 4, 6}},
+         "R1R",
+         0,
+         0},
     };
     for (const Case& c : cases) {
         ScriptedBackend backend;
@@ -155,8 +165,8 @@ TEST_F(ScoringTest, ScorePanelHighlightsTheLeader) {
         g.players[otherSeat].total = c.other;
         g.turn.turnPoints = 350;
         showTurnScore(session);
-        SCOPED_TRACE(::testing::Message() << "seat " << c.seat << " " << c.mine << " "
-                                          << c.other << (c.onePlayer ? " one player" : ""));
+        SCOPED_TRACE(::testing::Message() << "seat " << c.seat << " " << c.mine << " " << c.other
+                                          << (c.onePlayer ? " one player" : ""));
         EXPECT_EQ(" 350 ", rowText(20, 67, 71));
         EXPECT_EQ(numberText(c.mine) + " ", rowText(21, 67, 67 + numberText(c.mine).size()));
         EXPECT_EQ(c.colour, foregroundAt(21, 68));

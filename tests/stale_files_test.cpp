@@ -110,7 +110,9 @@ TEST(StaleFiles, TheProgramTidiesAtItsStartAndLoadsALeftClaim) {
     writeFile("TARNOK3.DTA." + dead + "-0.tmp", "part of a save");
     ScriptedBackend backend;
     backend.setIdleLimit(2000);
-    backend.queueKeys("n\x1b" "37\rx");
+    backend.queueKeys(
+        "n\x1b"
+        "37\rx");
     TextScreen s;
     s.backend = &backend;
     Session session(s);
@@ -137,7 +139,8 @@ TEST(StaleFiles, EverySaveAndLoadTidiesFirst) {
              return saveOnHangUp(session) == "game saved as TARNOK1.DTA" ? Flow::Continue
                                                                          : Flow::Failed;
          },
-         Flow::Continue, {"TARNOK1.DTA", "TARNOK7.DTA"}},
+         Flow::Continue,
+         {"TARNOK1.DTA", "TARNOK7.DTA"}},
         {"a load", loadGame, Flow::Loaded, {}},
     };
     GameState claimed;
@@ -191,9 +194,10 @@ TEST(StaleFiles, OfTwoProgramsLoadingTheSameGameExactlyOneGetsIt) {
             s.backend = &backend;
             Session session(s);
             const Flow flow = loadGame(session);
-            if (flow == Flow::Loaded) _exit(savedGameOf(session.game) == savedGameOf(saved) ? 1 : 3);
-            _exit(flow == Flow::Continue && visibleRow(s, 13).find("Enter game number") !=
-                                                 std::string::npos
+            if (flow == Flow::Loaded)
+                _exit(savedGameOf(session.game) == savedGameOf(saved) ? 1 : 3);
+            _exit(flow == Flow::Continue &&
+                          visibleRow(s, 13).find("Enter game number") != std::string::npos
                       ? 2
                       : 4);
         }

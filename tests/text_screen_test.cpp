@@ -304,8 +304,7 @@ TEST(ScriptedWaitKey, OneWaitIsALoopOfLooks) {
         const std::string got = one.waitKey(std::chrono::microseconds(c.timeout));
         // The loop: look, and let one poll pass while nothing came, until the time is up.
         std::string looked;
-        for (std::int64_t polls = 0; c.timeout < 0 || polls * c.pollMicros < c.timeout;
-             ++polls) {
+        for (std::int64_t polls = 0; c.timeout < 0 || polls * c.pollMicros < c.timeout; ++polls) {
             looked = looks.waitKey(std::chrono::microseconds(c.pollMicros));
             if (!looked.empty() || looks.stopRequested()) break;
         }

@@ -6,9 +6,8 @@ namespace tarnok {
 
 std::vector<int> endingSignals() {
     constexpr int kMaxSignal = 65;
-    std::vector<int> signals = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGPIPE,
-                                SIGALRM, SIGUSR1,   SIGUSR2, SIGXCPU, SIGVTALRM,
-                                SIGPROF, SIGSTKFLT, SIGPWR,  SIGIO};
+    std::vector<int> signals = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGPIPE,   SIGALRM, SIGUSR1,
+                                SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF, SIGSTKFLT, SIGPWR,  SIGIO};
     for (int sig = SIGRTMIN; sig <= SIGRTMAX && sig < kMaxSignal; ++sig)
         signals.push_back(sig);
     return signals;

@@ -94,8 +94,8 @@ KeyDecoder::Scan KeyDecoder::scanEscape(std::string_view bytes, bool cutOff, Ter
     return Scan::Key;
 }
 
-KeyDecoder::Scan KeyDecoder::scanCharacter(std::string_view bytes, bool cutOff,
-                                           char32_t& character, std::size_t& used) const {
+KeyDecoder::Scan KeyDecoder::scanCharacter(std::string_view bytes, bool cutOff, char32_t& character,
+                                           std::size_t& used) const {
     const unsigned char lead = static_cast<unsigned char>(bytes[0]);
     used = 1;
     if (lead < 0x80 || !dialect_.utf8) {

@@ -49,8 +49,7 @@ class KeyDecoder {
     // make no key at all (skipped).
     enum class Scan { Key, NeedMore, Skip };
     Scan scan(std::string_view bytes, bool cutOff, TerminalKey& key, std::size_t& used) const;
-    Scan scanEscape(std::string_view bytes, bool cutOff, TerminalKey& key,
-                    std::size_t& used) const;
+    Scan scanEscape(std::string_view bytes, bool cutOff, TerminalKey& key, std::size_t& used) const;
     Scan scanCharacter(std::string_view bytes, bool cutOff, char32_t& character,
                        std::size_t& used) const;
 

@@ -14,7 +14,7 @@ constexpr std::size_t kLongestSequence = 32;
 constexpr int kMissing = -1;
 
 struct Sequence {
-    char introducer = 0;  // '[' or 'O'
+    char introducer = 0;         // '[' or 'O'
     bool privateMarker = false;  // '<' '=' '>' '?': reports and private forms, no keys
     bool intermediate = false;   // a byte 0x20-0x2F before the final
     std::array<int, 4> params{kMissing, kMissing, kMissing, kMissing};
@@ -75,8 +75,10 @@ PcKey tildeKey(int number) {
             break;
     }
     // F1-F5 at 11-15, F6-F10 at 17-21: the gap is the VT220's.
-    if (number >= 11 && number <= 15) return static_cast<PcKey>(static_cast<int>(PcKey::F1) + number - 11);
-    if (number >= 17 && number <= 21) return static_cast<PcKey>(static_cast<int>(PcKey::F6) + number - 17);
+    if (number >= 11 && number <= 15)
+        return static_cast<PcKey>(static_cast<int>(PcKey::F1) + number - 11);
+    if (number >= 17 && number <= 21)
+        return static_cast<PcKey>(static_cast<int>(PcKey::F6) + number - 17);
     return PcKey::Unknown;  // F13 and beyond, paste marks and the like
 }
 
@@ -148,7 +150,8 @@ TerminalKey csiKey(const Sequence& s, const KeyDialect&) {
 
 // The keypad in application mode and the keys that share SS3 with it.
 PcKey keypadKey(char final, const KeyDialect& dialect) {
-    if (final >= 'p' && final <= 'y') return static_cast<PcKey>(static_cast<int>(PcKey::Keypad0) + (final - 'p'));
+    if (final >= 'p' && final <= 'y')
+        return static_cast<PcKey>(static_cast<int>(PcKey::Keypad0) + (final - 'p'));
     switch (final) {
         case 'M':
             return PcKey::KeypadEnter;
@@ -232,8 +235,9 @@ SequenceScan scanControlSequence(std::string_view bytes, std::size_t start, bool
             return SequenceScan::Key;
         }
         const char f = bytes[i + 1];
-        key = named(f >= 'A' && f <= 'E' ? static_cast<PcKey>(static_cast<int>(PcKey::F1) + (f - 'A'))
-                                         : PcKey::Unknown);
+        key =
+            named(f >= 'A' && f <= 'E' ? static_cast<PcKey>(static_cast<int>(PcKey::F1) + (f - 'A'))
+                                       : PcKey::Unknown);
         end = i + 2;
         return SequenceScan::Key;
     }
@@ -274,7 +278,7 @@ SequenceScan scanControlSequence(std::string_view bytes, std::size_t start, bool
         } else {
             s.final = static_cast<char>(c);
             end = i + 1;
-            key = s.tooMany                ? named(PcKey::Unknown)
+            key = s.tooMany             ? named(PcKey::Unknown)
                   : s.introducer == '[' ? csiKey(s, dialect)
                                         : ss3Key(s, dialect);
             return SequenceScan::Key;

@@ -65,7 +65,8 @@ void WebBackend::sleepUntil(Clock::time_point deadline, bool wakeOnKey) {
 
 std::string WebBackend::waitKey(std::chrono::microseconds timeout) {
     const bool limited = timeout.count() >= 0;
-    if (keys_.empty()) sleepUntil(limited ? pace_.deadline(timeout, pauseStep_) : Clock::time_point::max(), true);
+    if (keys_.empty())
+        sleepUntil(limited ? pace_.deadline(timeout, pauseStep_) : Clock::time_point::max(), true);
     if (keys_.empty() || hungUp_) return {};
     pace_.restart();  // the next timed wait counts from now
     return keys_.pop();
@@ -99,8 +100,9 @@ void WebBackend::tone(int hz, int ticks) {
     const double seconds = ticks / 18.2;
     const double ms = browserTone(hz, seconds);
     if (ms < 0) {
-        sleepUntil(pace_.deadline(std::chrono::microseconds(std::llround(seconds * 1e6)), pauseStep_),
-                   false);
+        sleepUntil(
+            pace_.deadline(std::chrono::microseconds(std::llround(seconds * 1e6)), pauseStep_),
+            false);
         return;
     }
     // The sound's own clock paces it: the wait ends where the page said, and a pause right
@@ -119,7 +121,8 @@ bool WebBackend::takeKey(const WebKeyEvent& event) {
 
 std::string WebBackend::visibleText() const {
     std::string text;
-    for (const std::string& row : tarnok::visibleText(presented_)) text += row + '\n';
+    for (const std::string& row : tarnok::visibleText(presented_))
+        text += row + '\n';
     return text;
 }
 

@@ -50,8 +50,12 @@ extern "C" {
 // 8 Meta). 1 when the game took it.
 EMSCRIPTEN_KEEPALIVE int tarnok_key(const char* code, const char* key, int modifiers) {
     if (game == nullptr) return 0;
-    const tarnok::WebKeyEvent event{code, key, (modifiers & 1) != 0, (modifiers & 2) != 0,
-                                    (modifiers & 4) != 0, (modifiers & 8) != 0};
+    const tarnok::WebKeyEvent event{code,
+                                    key,
+                                    (modifiers & 1) != 0,
+                                    (modifiers & 2) != 0,
+                                    (modifiers & 4) != 0,
+                                    (modifiers & 8) != 0};
     return game->backend.takeKey(event) ? 1 : 0;
 }
 
@@ -101,7 +105,8 @@ int main() {
     // The page names the saved game as its links do, without the folder.
     std::string farewell = end.farewell;
     const std::string folder = std::string(kSavesPath) + "/";
-    if (const auto at = farewell.find(folder); at != std::string::npos) farewell.erase(at, folder.size());
+    if (const auto at = farewell.find(folder); at != std::string::npos)
+        farewell.erase(at, folder.size());
     tarnok::browserGameEnded(end.status, farewell.c_str());
     return end.status;
 }

@@ -14,7 +14,8 @@ namespace tarnok {
 namespace {
 
 std::string trimmed(std::string line) {
-    while (!line.empty() && line.back() == ' ') line.pop_back();
+    while (!line.empty() && line.back() == ' ')
+        line.pop_back();
     return line;
 }
 

@@ -58,8 +58,8 @@ struct DieIcon : ::testing::Test {
 TEST_F(DieIcon, InstalledIconsAreTheRenderersDie) {
     for (int size : {32, 64, 128, 256}) {
         const std::string name = std::to_string(size) + "x" + std::to_string(size);
-        const std::string path = std::string(TARNOK_SOURCE_DIR) + "/data/icons/hicolor/" + name +
-                                 "/apps/tarnok.png";
+        const std::string path =
+            std::string(TARNOK_SOURCE_DIR) + "/data/icons/hicolor/" + name + "/apps/tarnok.png";
         Pixels installed;
         int width = 0;
         int height = 0;

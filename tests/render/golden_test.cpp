@@ -48,7 +48,8 @@ std::string shotMatches(const std::string& name, const std::string& arguments) {
     }
     if (differing == 0) return "";
     // Keep the shot where the build is, to look at.
-    const std::string kept = std::filesystem::current_path().parent_path().string() + "/" + name + "-actual.png";
+    const std::string kept =
+        std::filesystem::current_path().parent_path().string() + "/" + name + "-actual.png";
     std::filesystem::copy_file(actual, kept, std::filesystem::copy_options::overwrite_existing);
     return std::to_string(differing) + " pixels differ, the first at x " +
            std::to_string(first % kImageWidth) + ", y " + std::to_string(first / kImageWidth) +
@@ -87,7 +88,8 @@ TEST(GoldenImages, ShotToolRefusesBadScripts) {
          {"--keys '{Nope}' x.png", "--roll 17 x.png", "--draw 1 x.png", "--wait 0 x.png",
           "--blink maybe x.png", "", "--keys n{Esc}1x x.png"}) {
         SCOPED_TRACE(arguments);
-        const std::string command = std::string("'") + TARNOK_SHOT + "' " + arguments + " 2>/dev/null";
+        const std::string command =
+            std::string("'") + TARNOK_SHOT + "' " + arguments + " 2>/dev/null";
         EXPECT_NE(0, std::system(command.c_str()));
         EXPECT_FALSE(std::filesystem::exists("x.png"));
     }

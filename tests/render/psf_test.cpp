@@ -37,8 +37,7 @@ std::uint8_t rowByte(int glyph, int row) {
 // A PSF1 font of 256 or 512 glyphs, height rows each, optionally with a Unicode table that
 // gives each glyph the code points listed for it (a 0xFFFE sequence marker may be among them).
 Bytes psf1(int height, bool wide512, const std::vector<std::vector<unsigned>>* table) {
-    Bytes b{0x36, 0x04,
-            static_cast<std::uint8_t>((wide512 ? 1 : 0) | (table ? 2 : 0)),
+    Bytes b{0x36, 0x04, static_cast<std::uint8_t>((wide512 ? 1 : 0) | (table ? 2 : 0)),
             static_cast<std::uint8_t>(height)};
     const int count = wide512 ? 512 : 256;
     for (int g = 0; g < count; ++g)
@@ -85,8 +84,9 @@ TEST(PsfReader, ReadsBothVersionsWithAndWithoutAUnicodeTable) {
     const std::vector<std::vector<unsigned>> table1 = {
         {0x41}, {0x2580, 0x2584}, {0x42, 0xFFFE, 0x43, 0x301}, {0x2580}};
     const std::vector<std::string> table2 = {"A", "\xE2\x96\x80\xE2\x96\x84",
-                                             "B\xFE" "C\xCC\x81", "\xE2\x96\x80",
-                                             "\xF0\x9F\x8E\xB2"};
+                                             "B\xFE"
+                                             "C\xCC\x81",
+                                             "\xE2\x96\x80", "\xF0\x9F\x8E\xB2"};
     struct Case {
         const char* what;
         Bytes bytes;
@@ -233,7 +233,8 @@ TEST(FontFile, ReadsCompressedAndPlainFilesAndNamesAMissingOne) {
               gzwrite(gz, bytes.data(), static_cast<unsigned>(bytes.size())));
     gzclose(gz);
     std::ofstream("font.psf", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     std::ofstream("cut.psf.gz", std::ios::binary) << "\x1f\x8b";
 
     for (const char* path : {"font.psf.gz", "font.psf"}) {

@@ -31,7 +31,8 @@ struct RendererTest : ::testing::Test {
     // Colour of pixel x, y of a cell (1-based cell, 0-based pixel) as 0xRRGGBB.
     std::uint32_t at(int row, int column, int x, int y) const {
         const std::size_t i = (static_cast<std::size_t>((row - 1) * kCellHeight + y) * kImageWidth +
-                               static_cast<std::size_t>((column - 1) * kCellWidth + x)) * 4;
+                               static_cast<std::size_t>((column - 1) * kCellWidth + x)) *
+                              4;
         EXPECT_EQ(0xFF, pixels[i + 3]);
         return (pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2];
     }
@@ -51,7 +52,7 @@ TEST_F(RendererTest, DrawsTheSixteenColoursOfTheVgaPalette) {
                                         0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
     for (int colour = 0; colour < 16; ++colour) {
         put(1, colour + 1, 0xDB, colour, 7 - colour % 8);  // full block: all foreground
-        put(2, colour + 1, ' ', 15, colour % 8);          // blank: all background
+        put(2, colour + 1, ' ', 15, colour % 8);           // blank: all background
     }
     render();
     for (int colour = 0; colour < 16; ++colour) {
@@ -71,9 +72,9 @@ TEST_F(RendererTest, NinthColumnJoinsLineGlyphsOnly) {
     const struct {
         std::uint8_t code;
         bool joins;
-    } cases[] = {{0xC4, true}, {0xC5, true}, {0xC0, true}, {0xDF, true}, {0xDB, true},
-                 {0xB2, false}, {0xB3, false}, {0xBF, false}, {0xE0, false}, {'A', false},
-                 {0xCD, true}};
+    } cases[] = {{0xC4, true},  {0xC5, true},  {0xC0, true},  {0xDF, true},
+                 {0xDB, true},  {0xB2, false}, {0xB3, false}, {0xBF, false},
+                 {0xE0, false}, {'A', false},  {0xCD, true}};
     int column = 1;
     for (const auto& c : cases)
         put(5, column++, c.code, 7);
@@ -248,8 +249,12 @@ TEST(BlinkTiming, PhasesFollowTheVgaFrameCount) {
     const struct {
         double frame;
         bool text, cursor;
-    } cases[] = {{0, true, true},      {7.99, true, true},  {8.01, true, false},
-                 {16.01, false, true}, {24.5, false, false}, {32.01, true, true},
+    } cases[] = {{0, true, true},
+                 {7.99, true, true},
+                 {8.01, true, false},
+                 {16.01, false, true},
+                 {24.5, false, false},
+                 {32.01, true, true},
                  {70 * 3600 + 0.5, (70 * 3600 / 16) % 2 == 0, (70 * 3600 / 8) % 2 == 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.frame);

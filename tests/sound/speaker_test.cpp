@@ -1,3 +1,5 @@
+#include "sound/speaker.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,7 +11,6 @@
 #include <thread>
 #include <vector>
 
-#include "sound/speaker.h"
 #include "tests/sound/disk_audio.h"
 
 // The speaker played into SDL's disk driver and its file read back.

@@ -151,8 +151,7 @@ void idleOnABarePty(const References& ref) {
     program.type("n");
     // The title's animation and its three-second pause come before its wait.
     // Texts are looked for without their blanks: a blank over a blank is not sent.
-    if (!at("title (blinking border)", "Quillfen", std::chrono::milliseconds(4000), length))
-        return;
+    if (!at("title (blinking border)", "Quillfen", std::chrono::milliseconds(4000), length)) return;
     program.type("t");
     if (!at("player count", "players?", settle, length)) return;
     program.type("2\r");
@@ -203,9 +202,10 @@ void keyLatency() {
         const double seconds = program.answerSeconds(i % 2 == 0 ? "1" : "\x7f");
         if (seconds >= 0) took.push_back(seconds * 1000);
     }
-    std::printf("key latency at the player-count field, bare pty, %zu keys: median %.3f ms, "
-                "max %.3f ms\n",
-                took.size(), median(took), took.empty() ? 0 : *std::max_element(took.begin(), took.end()));
+    std::printf(
+        "key latency at the player-count field, bare pty, %zu keys: median %.3f ms, "
+        "max %.3f ms\n",
+        took.size(), median(took), took.empty() ? 0 : *std::max_element(took.begin(), took.end()));
 }
 
 void startUp() {
@@ -226,8 +226,8 @@ void startUp() {
             PtyProgram program(TARNOK_BINARY, setting.environment, directory.path());
             const auto at = program.waitFor("continue.", std::chrono::seconds(5));
             if (at == Clock::time_point{}) continue;
-            took.push_back(std::chrono::duration<double, std::milli>(at - program.startedAt())
-                               .count());
+            took.push_back(
+                std::chrono::duration<double, std::milli>(at - program.startedAt()).count());
         }
         std::printf("  %-34s %7.1f ms (%.1f ms)\n", setting.what, median(took),
                     took.empty() ? 0 : *std::max_element(took.begin(), took.end()));
@@ -236,7 +236,8 @@ void startUp() {
 
 void bytesAtTheTitle() {
     std::printf("bytes per second at the title, once drawn:\n");
-    for (const auto& [speed, what] : {std::pair{B9600, "9600 baud"}, std::pair{B38400, "full speed"}}) {
+    for (const auto& [speed, what] :
+         {std::pair{B9600, "9600 baud"}, std::pair{B38400, "full speed"}}) {
         testing::TempDirectory directory;
         PtyProgram program(TARNOK_BINARY, {kNoDevice}, directory.path(), speed);
         if (program.waitFor("is free software", std::chrono::seconds(10)) == Clock::time_point{})
@@ -277,8 +278,7 @@ class TitleTimer : public Backend {
     std::function<double()> now_;
 };
 
-double titleSeconds(Backend& backend, std::function<double()> now,
-                    std::chrono::microseconds step) {
+double titleSeconds(Backend& backend, std::function<double()> now, std::chrono::microseconds step) {
     TitleTimer timer(backend, now);
     TextScreen s;
     s.backend = &timer;
@@ -293,10 +293,12 @@ void pauses() {
     testing::PtyTerminal terminal;
     if (!terminal.ok()) return;
     TextScreen& s = terminal.screen();
-    const auto wall = [] { return std::chrono::duration<double>(Clock::now().time_since_epoch()).count(); };
+    const auto wall = [] {
+        return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+    };
     std::printf("pauses on the terminal, each after a cell is drawn, against nominal:\n");
-    for (const auto& [steps, times] : {std::pair{1, 1000}, std::pair{30, 30}, std::pair{100, 10},
-                                       std::pair{2000, 2}}) {
+    for (const auto& [steps, times] :
+         {std::pair{1, 1000}, std::pair{30, 30}, std::pair{100, 10}, std::pair{2000, 2}}) {
         const double start = wall();
         for (int i = 0; i < times; ++i) {
             moveCursor(s, 1 + i % 20, 1 + i % 70);
@@ -314,10 +316,10 @@ void pauses() {
         const double nominal = titleSeconds(
             scripted, [&] { return scripted.nowMicros() / 1e6; }, step);
         const double took = titleSeconds(terminal.backend(), wall, step);
-        std::printf("  the title's animation and pause, step %lld us: %.4f s for %.4f s nominal "
-                    "(%+.2f%%)\n",
-                    static_cast<long long>(step.count()), took, nominal,
-                    (took / nominal - 1) * 100);
+        std::printf(
+            "  the title's animation and pause, step %lld us: %.4f s for %.4f s nominal "
+            "(%+.2f%%)\n",
+            static_cast<long long>(step.count()), took, nominal, (took / nominal - 1) * 100);
     }
 }
 

@@ -1,7 +1,5 @@
 #include "tests/terminal/bench_idle_probe.h"
 
-#include "tests/terminal/tmux_pane.h"
-
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -11,6 +9,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <thread>
+
+#include "tests/terminal/tmux_pane.h"
 
 namespace tarnok::bench {
 
@@ -103,8 +103,7 @@ long PtyProgram::readSome(int timeoutMs) {
     return n;
 }
 
-Clock::time_point PtyProgram::waitFor(const std::string& text,
-                                      std::chrono::milliseconds timeout) {
+Clock::time_point PtyProgram::waitFor(const std::string& text, std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
     for (;;) {
         const auto at = output_.find(text, searched_);

@@ -14,10 +14,10 @@
 #include <string>
 #include <thread>
 
+#include "frontends/terminal/terminal_backend.h"
 #include "game/game_state.h"
 #include "screen/board.h"
 #include "screen/cp437.h"
-#include "frontends/terminal/terminal_backend.h"
 #include "screen/text_screen.h"
 
 using namespace tarnok;

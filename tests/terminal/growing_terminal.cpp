@@ -60,7 +60,8 @@ class ResizeScanner {
     // Whether pending_ is the start of ESC [ 8 ; digits ; digits t.
     bool stillPossible() const {
         static const std::string kLead = "\x1b[8;";
-        if (pending_.size() <= kLead.size()) return kLead.compare(0, pending_.size(), pending_) == 0;
+        if (pending_.size() <= kLead.size())
+            return kLead.compare(0, pending_.size(), pending_) == 0;
         if (pending_.compare(0, kLead.size(), kLead) != 0) return false;
         int separators = 0;
         for (std::size_t i = kLead.size(); i < pending_.size(); ++i) {
@@ -103,8 +104,9 @@ int main(int argc, char** argv) {
         ++argv;
     }
     if (argc < 5) {
-        std::fprintf(stderr, "usage: tarnok_growing_terminal [--refuse] LOG ROWS COLUMNS PROGRAM "
-                             "[ARGUMENT]...\n");
+        std::fprintf(stderr,
+                     "usage: tarnok_growing_terminal [--refuse] LOG ROWS COLUMNS PROGRAM "
+                     "[ARGUMENT]...\n");
         return 2;
     }
     FILE* log = std::fopen(argv[1], "w");

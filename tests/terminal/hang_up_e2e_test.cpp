@@ -179,13 +179,14 @@ TEST_P(HangUpEndToEnd, DuringTheComputersTurnTheGameIsSavedAtThePersonsNextTurn)
     EXPECT_EQ(boardLook(asSaved), boardLook(loaded)) << asSaved.dump() << "\n" << loaded.dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Endings, HangUpEndToEnd,
-    ::testing::Values(Ending{"SIGHUP", Going::Signal, SIGHUP, "129\n"},
-                      Ending{"SIGTERM", Going::Signal, SIGTERM, "143\n"},
-                      Ending{"CtrlC", Going::CtrlC, 0, "130\n"},
-                      Ending{"WindowClosed", Going::WindowClosed, 0, nullptr}),
-    [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.how); });
+INSTANTIATE_TEST_SUITE_P(Endings, HangUpEndToEnd,
+                         ::testing::Values(Ending{"SIGHUP", Going::Signal, SIGHUP, "129\n"},
+                                           Ending{"SIGTERM", Going::Signal, SIGTERM, "143\n"},
+                                           Ending{"CtrlC", Going::CtrlC, 0, "130\n"},
+                                           Ending{"WindowClosed", Going::WindowClosed, 0, nullptr}),
+                         [](const ::testing::TestParamInfo<Ending>& info) {
+                             return std::string(info.param.how);
+                         });
 
 // Every other signal whose default would end the program is taken the same way: the game is
 // saved, the terminal is given back (its modes, the normal screen, the cursor, the keypad),
@@ -216,8 +217,8 @@ TEST_P(EndingSignal, SavesTheGameAndGivesTheTerminalBack) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
                          ::testing::Values(SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU,
-                                           SIGVTALRM, SIGPROF, SIGSTKFLT, SIGPWR, SIGIO,
-                                           SIGRTMIN, SIGRTMAX),
+                                           SIGVTALRM, SIGPROF, SIGSTKFLT, SIGPWR, SIGIO, SIGRTMIN,
+                                           SIGRTMAX),
                          [](const ::testing::TestParamInfo<int>& info) {
                              const int sig = info.param;
                              if (sig >= SIGRTMIN) return "RealTime" + std::to_string(sig);

@@ -173,7 +173,8 @@ TEST_F(OptionsEndToEnd, ASmallTerminalIsAskedToGrowAndGivenItsSizeBack) {
 // A terminal that does not grow is asked once; the game then shows the enlarge notice, and
 // at the end the terminal, never resized, is asked nothing more.
 TEST_F(OptionsEndToEnd, ATerminalThatDoesNotGrowShowsTheEnlargeNotice) {
-    start(shellQuote(TARNOK_GROWING_TERMINAL) + " --refuse sizes 24 80 " + shellQuote(TARNOK_BINARY));
+    start(shellQuote(TARNOK_GROWING_TERMINAL) + " --refuse sizes 24 80 " +
+          shellQuote(TARNOK_BINARY));
     ASSERT_TRUE(pane->waitForText("Please enlarge the terminal")) << pane->last().dump();
     EXPECT_TRUE(pane->last().contains("to 80 x 25 (now 80 x 24).")) << pane->last().dump();
     EXPECT_FALSE(pane->last().contains("is free software")) << pane->last().dump();

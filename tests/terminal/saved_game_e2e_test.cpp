@@ -29,8 +29,8 @@ struct SavedGameEndToEnd : ::testing::Test {
     void start(const std::string& before = "", const std::string& after = "") {
         TmuxPane::Options options;
         options.directory = directory.path();
-        pane = std::make_unique<TmuxPane>(
-            recordedRun(before + shellQuote(TARNOK_BINARY) + after), options);
+        pane = std::make_unique<TmuxPane>(recordedRun(before + shellQuote(TARNOK_BINARY) + after),
+                                          options);
         ASSERT_TRUE(pane->started());
     }
     // Esc until the menu shows: a pause that a key cuts short may swallow one.
@@ -145,8 +145,7 @@ TEST_F(SavedGameEndToEnd, ASaveUnderAFileSizeLimitIsReportedAndTheGameGoesOn) {
     std::ifstream in(saved, std::ios::binary);
     EXPECT_EQ(earlier, std::string(std::istreambuf_iterator<char>(in), {}));
     for (const auto& entry : std::filesystem::directory_iterator(directory.path()))
-        EXPECT_EQ(std::string::npos, entry.path().filename().string().find(".tmp"))
-            << entry.path();
+        EXPECT_EQ(std::string::npos, entry.path().filename().string().find(".tmp")) << entry.path();
 
     pane->type("x");
     ASSERT_TRUE(pane->waitUntil([](const PaneCapture& c) { return showsBoard(c); }, kStep))

@@ -104,7 +104,8 @@ TEST_F(SoundEndToEnd, RefusedKeyBeepsThroughTheSoundDevice) {
 // Over ssh the sound device is the server's, not the player's: a beep rings the terminal's
 // bell, and nothing is played on the device.
 TEST_F(SoundEndToEnd, OverSshBeepsRingTheTerminalBell) {
-    for (const char* ssh : {"SSH_CONNECTION='192.0.2.7 51000 192.0.2.1 22' ", "SSH_TTY=/dev/pts/9 "}) {
+    for (const char* ssh :
+         {"SSH_CONNECTION='192.0.2.7 51000 192.0.2.1 22' ", "SSH_TTY=/dev/pts/9 "}) {
         SCOPED_TRACE(ssh);
         const Rung rung = refusedKeyRings(ssh, "", true);
         EXPECT_EQ(1, rung.bells);

@@ -1,5 +1,7 @@
 // Key decoding of the terminal backend from the raw bytes a terminal sends: curses runs on
 // a pipe that the test writes to, as an xterm-256color would.
+#include "frontends/terminal/terminal_keys.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,7 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "frontends/terminal/terminal_keys.h"
 #include "screen/keys.h"
 #include "tests/terminal/piped_terminal.h"
 
@@ -41,6 +42,7 @@ TEST(TerminalKeys, RawInputBecomesKeyTexts) {
     ASSERT_NE(nullptr, terminal.backend()) << terminal.error();
     constexpr bool on = true;
     constexpr bool off = false;
+    // clang-format off
     const struct {
         const char* name;
         std::string bytes;
@@ -142,6 +144,7 @@ TEST(TerminalKeys, RawInputBecomesKeyTexts) {
         {"Esc O cut off is Alt-O", "\x1bO", on, {ext(24)}},
         {"a longer sequence cut off is one unknown key", "\x1b[1;5", on, {kKeyUnknown}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         terminal.backend()->setNumLock(c.numLock);
         EXPECT_EQ(shown(c.keys), shown(terminal.keysFor(c.bytes))) << c.name;
@@ -151,6 +154,7 @@ TEST(TerminalKeys, RawInputBecomesKeyTexts) {
 // What the decoder alone makes of bytes where terminals disagree: PuTTY's keypad, whose
 // Num Lock / * - send what other terminals send for F1-F4, and input that is not UTF-8.
 TEST(TerminalKeys, DialectsOfThePuttyKeypadAndLatin1) {
+    // clang-format off
     const struct {
         const char* name;
         KeyDialect dialect;
@@ -167,6 +171,7 @@ TEST(TerminalKeys, DialectsOfThePuttyKeypadAndLatin1) {
          {functionKey(1), functionKey(4)}},
         {"Latin-1 input", keyDialectFor("xterm", false), "\xe4\x1b" "a", {"\x84", ext(30)}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         KeyDecoder decoder(c.dialect);
         decoder.feed(c.bytes);
@@ -263,7 +268,8 @@ TEST(TerminalKeys, TypeAheadHoldsFifteenKeys) {
 TEST(TerminalKeys, KeysTypedWhileTheTerminalIsTooSmallAreDropped) {
     PipedTerminal terminal(20);
     ASSERT_NE(nullptr, terminal.backend()) << terminal.error();
-    EXPECT_EQ(shown({}), shown(terminal.keysFor(" \x1b" "1")));
+    EXPECT_EQ(shown({}), shown(terminal.keysFor(" \x1b"
+                                                "1")));
     EXPECT_FALSE(terminal.backend()->hangUpRequested());
 }
 

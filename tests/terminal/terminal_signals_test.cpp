@@ -49,41 +49,41 @@ TEST(TerminalSignals, EverySignalThatWouldEndTheProgramIsCaught) {
         EXPECT_NE(ending.end(), std::find(ending.begin(), ending.end(), sig)) << strsignal(sig);
     EXPECT_EQ(ending.end(), std::find(ending.begin(), ending.end(), SIGXFSZ));
     EXPECT_EQ(0, inChild([&] {
-        catchTerminalSignals();
-        for (std::size_t i = 0; i < ending.size(); ++i)
-            if (!caught(ending[i])) return static_cast<int>(i) + 1;
-        releaseTerminalSignals();
-        for (std::size_t i = 0; i < ending.size(); ++i)
-            if (caught(ending[i])) return 100 + static_cast<int>(i);
-        return 0;
-    }));
+                  catchTerminalSignals();
+                  for (std::size_t i = 0; i < ending.size(); ++i)
+                      if (!caught(ending[i])) return static_cast<int>(i) + 1;
+                  releaseTerminalSignals();
+                  for (std::size_t i = 0; i < ending.size(); ++i)
+                      if (caught(ending[i])) return 100 + static_cast<int>(i);
+                  return 0;
+              }));
 }
 
 // nohup and a shell that ignores SIGPIPE or Ctrl-\ keep theirs; Ctrl-C and SIGTERM are
 // caught even when ignored, since they are how a player ends the program.
 TEST(TerminalSignals, IgnoredSignalsStayIgnoredButForCtrlCAndSigterm) {
     EXPECT_EQ(0, inChild([] {
-        for (int sig : {SIGHUP, SIGPIPE, SIGQUIT, SIGINT, SIGTERM})
-            signal(sig, SIG_IGN);
-        catchTerminalSignals();
-        if (!ignored(SIGHUP)) return 1;
-        if (!ignored(SIGPIPE)) return 2;
-        if (!ignored(SIGQUIT)) return 3;
-        if (!caught(SIGINT)) return 4;
-        if (!caught(SIGTERM)) return 5;
-        return 0;
-    }));
+                  for (int sig : {SIGHUP, SIGPIPE, SIGQUIT, SIGINT, SIGTERM})
+                      signal(sig, SIG_IGN);
+                  catchTerminalSignals();
+                  if (!ignored(SIGHUP)) return 1;
+                  if (!ignored(SIGPIPE)) return 2;
+                  if (!ignored(SIGQUIT)) return 3;
+                  if (!caught(SIGINT)) return 4;
+                  if (!caught(SIGTERM)) return 5;
+                  return 0;
+              }));
 }
 
 // The program's own set-up makes a file size limit an error: SIGXFSZ is ignored, whatever
 // the terminal's signals are.
 TEST(TerminalSignals, AFileSizeLimitIsIgnoredByTheProgramsSetUp) {
     EXPECT_EQ(0, inChild([] {
-        signal(SIGXFSZ, SIG_DFL);
-        makeFileLimitsErrors();
-        catchTerminalSignals();
-        return ignored(SIGXFSZ) ? 0 : 1;
-    }));
+                  signal(SIGXFSZ, SIG_DFL);
+                  makeFileLimitsErrors();
+                  catchTerminalSignals();
+                  return ignored(SIGXFSZ) ? 0 : 1;
+              }));
 }
 
 // A caught signal is noted, not obeyed: the process lives on and says which came.
@@ -91,11 +91,11 @@ TEST(TerminalSignals, ACaughtSignalIsNotedForTheGame) {
     for (int sig : {SIGHUP, SIGUSR1, SIGQUIT, SIGRTMIN}) {
         SCOPED_TRACE(strsignal(sig));
         EXPECT_EQ(0, inChild([sig] {
-            catchTerminalSignals();
-            if (stopSignal() != 0) return 1;
-            raise(sig);
-            return stopSignal() == sig ? 0 : 2;
-        }));
+                      catchTerminalSignals();
+                      if (stopSignal() != 0) return 1;
+                      raise(sig);
+                      return stopSignal() == sig ? 0 : 2;
+                  }));
     }
 }
 
@@ -104,13 +104,13 @@ TEST(TerminalSignals, ACaughtSignalIsNotedForTheGame) {
 // there and then, by that signal.
 TEST(TerminalSignals, ASecondSignalLetsTheSaveFinishAThirdEndsTheProgram) {
     EXPECT_EQ(200 + SIGINT, inChild([] {
-        catchTerminalSignals();
-        raise(SIGTERM);
-        raise(SIGHUP);
-        if (stopSignal() == 0) return 1;
-        raise(SIGINT);
-        return 2;
-    }));
+                  catchTerminalSignals();
+                  raise(SIGTERM);
+                  raise(SIGHUP);
+                  if (stopSignal() == 0) return 1;
+                  raise(SIGINT);
+                  return 2;
+              }));
 }
 
 }  // namespace

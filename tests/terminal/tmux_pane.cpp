@@ -196,8 +196,9 @@ TmuxPane::TmuxPane(const std::string& command, const Options& options)
     if (!options.directory.empty()) arguments += " -c " + shellQuote(options.directory);
     arguments += " " + shellQuote(command);
     if (!options.bellLog.empty())
-        arguments += " \\; set-hook -g alert-bell " +
-                     shellQuote("run-shell " + shellQuote("echo bell >> " + shellQuote(options.bellLog)));
+        arguments +=
+            " \\; set-hook -g alert-bell " +
+            shellQuote("run-shell " + shellQuote("echo bell >> " + shellQuote(options.bellLog)));
     tmux(arguments);
     started_ = !tmux("display-message -p -t game '#{pane_pid}'").empty();
 }

@@ -28,7 +28,7 @@ TEST(WebKeysTest, KeydownsGiveTheKeyTextsOfAPc) {
         {"Semicolon", "\xC3\xB6", false, false, false, false, true, "\x94"},  // ö, code page 437
         // A character the PC cannot type is a key all the same: the turn prompt beeps.
         {"KeyE", "\xE2\x82\xAC", false, true, true, false, true, kKeyUnknown},  // AltGr: €
-        {"Digit2", "@", false, true, true, false, true, "@"},          // AltGr on a German desk
+        {"Digit2", "@", false, true, true, false, true, "@"},  // AltGr on a German desk
         {"IntlBackslash", "\xE2\x80\x94", false, false, false, false, true, kKeyUnknown},  // —
         // Ctrl-Space and Alt-Space are a space, as on a PC.
         {"Space", " ", false, true, false, false, true, " "},

@@ -111,13 +111,18 @@ TEST(WindowKeys, TypedTextBecomesAsciiOrCodePage437Keys) {
         const char* utf8;
         std::vector<std::string> keys;
     } cases[] = {
-        {"a", {"a"}},           {"A", {"A"}},           {" ", {" "}},
-        {"ab", {"a", "b"}},     {"\xC3\xA9", {"\x82"}},  // é
-        {"\xC3\x9C", {"\x9A"}},                          // Ü
-        {"\xE2\x82\xAC", {kKeyUnknown}},                 // € has no code: a key all the same
-        {"a\xE2\x80\x94" "b", {"a", kKeyUnknown, "b"}}, // an em dash between letters
-        {"\x7F", {}},                                    // a control character is no typing
-        {"x\xC3", {"x"}},                                // cut short
+        {"a", {"a"}},
+        {"A", {"A"}},
+        {" ", {" "}},
+        {"ab", {"a", "b"}},
+        {"\xC3\xA9", {"\x82"}},           // é
+        {"\xC3\x9C", {"\x9A"}},           // Ü
+        {"\xE2\x82\xAC", {kKeyUnknown}},  // € has no code: a key all the same
+        {"a\xE2\x80\x94"
+         "b",
+         {"a", kKeyUnknown, "b"}},  // an em dash between letters
+        {"\x7F", {}},               // a control character is no typing
+        {"x\xC3", {"x"}},           // cut short
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.utf8);

@@ -93,7 +93,8 @@ std::vector<std::uint8_t> renderDieIcon(const VgaFont& font, int size) {
     const double scale = kFill * size / std::max(shownWidth, double(box.height()));
     const int width = std::max(1, int(std::lround(shownWidth * scale)));
     const int height = std::max(1, int(std::lround(box.height() * scale)));
-    const std::vector<std::uint8_t> scaled = scaleImage(die, box.width(), box.height(), width, height);
+    const std::vector<std::uint8_t> scaled =
+        scaleImage(die, box.width(), box.height(), width, height);
 
     std::vector<std::uint8_t> icon(std::size_t(size) * size * 4, 0);  // transparent
     const int left = (size - width) / 2;

@@ -10,11 +10,11 @@ namespace {
 
 bool namedKey(std::string_view name, std::string& key) {
     static const std::pair<const char*, const std::string*> kNames[] = {
-        {"Enter", &kKeyEnter}, {"Esc", &kKeyEsc},       {"Tab", &kKeyTab},
-        {"Bksp", &kKeyBackspace}, {"Up", &kKeyUp},      {"Down", &kKeyDown},
-        {"Left", &kKeyLeft},   {"Right", &kKeyRight},   {"Ins", &kKeyInsert},
-        {"Del", &kKeyDelete},  {"Home", &kKeyHome},     {"End", &kKeyEnd},
-        {"PgUp", &kKeyPageUp}, {"PgDn", &kKeyPageDown},
+        {"Enter", &kKeyEnter},    {"Esc", &kKeyEsc},       {"Tab", &kKeyTab},
+        {"Bksp", &kKeyBackspace}, {"Up", &kKeyUp},         {"Down", &kKeyDown},
+        {"Left", &kKeyLeft},      {"Right", &kKeyRight},   {"Ins", &kKeyInsert},
+        {"Del", &kKeyDelete},     {"Home", &kKeyHome},     {"End", &kKeyEnd},
+        {"PgUp", &kKeyPageUp},    {"PgDn", &kKeyPageDown},
     };
     for (const auto& [text, value] : kNames) {
         if (name == text) {

@@ -160,7 +160,8 @@ int main(int argc, char** argv) {
     tarnok::Session session(screen);
     tarnok::runProgram(session);
     if (!backend.stopRequested() || backend.keysLeft() != 0) {
-        std::fprintf(stderr, "tarnok-shot: the game ended before the script ran out (%zu keys unread)\n",
+        std::fprintf(stderr,
+                     "tarnok-shot: the game ended before the script ran out (%zu keys unread)\n",
                      backend.keysLeft());
         return 1;
     }
