@@ -60,6 +60,17 @@ class BrowserTest(unittest.TestCase):
                 return True
         return False
 
+    def load_from_notice(self, number, *quiet):
+        """From the notice through the title's menu to game `number` loaded, its board still."""
+        self.page.keys("x")
+        self.assertTrue(wait_until(lambda: "is free software" not in self.page.screen()))
+        self.assertTrue(self.open_menu(), self.page.screen())
+        self.page.keys("3")
+        self.assertTrue(self.page.wait_text("Enter game number (1 - 99):"), self.page.screen())
+        self.page.keys(str(number), page_driver.Keys.ENTER)
+        self.assertTrue(self.page.wait_text("GAME IS PLAYED TO"), self.page.screen())
+        self.assertTrue(self.page.wait_quiet(*quiet))
+
     # The notice and the title on a page that asks nothing from outside, and the canvas
     # holding the renderer's own image of the notice, shown at 4:3 without blurring.
     def test_notice_title_and_the_picture(self):
@@ -209,14 +220,7 @@ class BrowserTest(unittest.TestCase):
         self.page.open()
         self.assertTrue(self.page.wait_text("is free software"), self.page.screen())
         self.assertEqual(["TARNOK7.DTA"], self.page.saved_games())
-        self.page.keys("x")
-        self.assertTrue(wait_until(lambda: "is free software" not in self.page.screen()))
-        self.assertTrue(self.open_menu(), self.page.screen())
-        self.page.keys("3")
-        self.assertTrue(self.page.wait_text("Enter game number (1 - 99):"), self.page.screen())
-        self.page.keys("7", page_driver.Keys.ENTER)
-        self.assertTrue(self.page.wait_text("GAME IS PLAYED TO"), self.page.screen())
-        self.assertTrue(self.page.wait_quiet(0.7))
+        self.load_from_notice(7, 0.7)
         self.assertEqual(before, self.board())
         self.assertEqual([], self.page.saved_games())
         # Deleted in storage too, not only on the page.
@@ -247,14 +251,7 @@ class BrowserTest(unittest.TestCase):
         self.assertTrue(self.page.wait_text("is free software"), self.page.screen())
         self.assertEqual(["TARNOK1.DTA", "TARNOK2.DTA"], self.page.saved_games())
 
-        self.page.keys("x")
-        self.assertTrue(wait_until(lambda: "is free software" not in self.page.screen()))
-        self.assertTrue(self.open_menu(), self.page.screen())
-        self.page.keys("3")
-        self.assertTrue(self.page.wait_text("Enter game number (1 - 99):"), self.page.screen())
-        self.page.keys("1", page_driver.Keys.ENTER)
-        self.assertTrue(self.page.wait_text("GAME IS PLAYED TO"), self.page.screen())
-        self.assertTrue(self.page.wait_quiet())
+        self.load_from_notice(1)
         self.assertEqual(before, self.board())
 
     # Tabs of the page share the saved games as they change: a game saved in one tab is
@@ -290,14 +287,7 @@ class BrowserTest(unittest.TestCase):
         self.assertEqual(["TARNOK1.DTA", "TARNOK2.DTA"], third.saved_games())
         watcher = self.driver.current_window_handle
         self.driver.switch_to.window(first)
-        self.page.keys("x")
-        self.assertTrue(wait_until(lambda: "is free software" not in self.page.screen()))
-        self.assertTrue(self.open_menu(), self.page.screen())
-        self.page.keys("3")
-        self.assertTrue(self.page.wait_text("Enter game number (1 - 99):"), self.page.screen())
-        self.page.keys("1", page_driver.Keys.ENTER)
-        self.assertTrue(self.page.wait_text("GAME IS PLAYED TO"), self.page.screen())
-        self.assertTrue(self.page.wait_quiet())
+        self.load_from_notice(1)
         self.assertEqual(before, self.board())
         self.driver.switch_to.window(watcher)
         self.assertTrue(wait_until(lambda: third.saved_games() == ["TARNOK2.DTA"]), third.saved_games())

@@ -17,6 +17,18 @@ namespace {
 
 constexpr auto kStep = std::chrono::seconds(15);
 
+// The game's window with SDL's disk driver for its sound device: a device on any machine,
+// writing what it plays to audio.raw in the game's folder.
+WindowGame::Options withDiskSound(const VirtualDisplay& display, const TempDirectory& directory) {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", directory.file("audio.raw").c_str(), 1);
+    WindowGame::Options options;
+    options.display = display.name();
+    options.arguments = {"--window"};
+    options.directory = directory.path();
+    return options;
+}
+
 TEST(WindowWithSound, OutlivesTheSpeakersRestAndBeepsAfterIt) {
     VirtualDisplay display(1600, 1200);
     ASSERT_TRUE(display.started()) << "Xvfb did not start";
@@ -24,14 +36,7 @@ TEST(WindowWithSound, OutlivesTheSpeakersRestAndBeepsAfterIt) {
     std::string error;
     ASSERT_TRUE(loadVgaFont(kDefaultFontPath, font, error)) << error;
     TempDirectory directory;
-    // SDL's disk driver: a sound device on any machine, writing what it plays to a file.
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", directory.file("audio.raw").c_str(), 1);
-    WindowGame::Options options;
-    options.display = display.name();
-    options.arguments = {"--window"};
-    options.directory = directory.path();
-    WindowGame game(TARNOK_BINARY, options, font);
+    WindowGame game(TARNOK_BINARY, withDiskSound(display, directory), font);
     ASSERT_TRUE(game.findWindow()) << game.errorOutput();
     ASSERT_TRUE(game.waitForText("is free software", kStep)) << game.last().dump();
 
@@ -78,13 +83,7 @@ TEST(WindowWithSound, StartsAndClosesTimeAfterTime) {
     for (int start = 0; start < 12; ++start) {
         SCOPED_TRACE("start " + std::to_string(start));
         TempDirectory directory;
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", directory.file("audio.raw").c_str(), 1);
-        WindowGame::Options options;
-        options.display = display.name();
-        options.arguments = {"--window"};
-        options.directory = directory.path();
-        WindowGame game(TARNOK_BINARY, options, font);
+        WindowGame game(TARNOK_BINARY, withDiskSound(display, directory), font);
         ASSERT_TRUE(game.findWindow()) << game.errorOutput();
         if (start % 2 == 1) {
             ASSERT_TRUE(game.waitForText("is free software", kStep)) << game.last().dump();
