@@ -2,6 +2,9 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
+
+#include "screen/key_place.h"
 
 namespace tarnok {
 
@@ -71,6 +74,14 @@ class Backend {
     // (closing a window or a tab) answers true here, lets the wait it is in return, and
     // keeps the process alive until runProgram has returned.
     virtual bool hangUpRequested() const { return false; }
+
+    // The kind of place the wait that follows is at (KeyPlace), called before every wait
+    // that reads keys, after present(). A frontend with on-screen keys offers that place's
+    // keys; the others ignore it.
+    virtual void acceptKeys(KeyPlace /*place*/) {}
+    // What the game just showed or asks, told as one plain sentence, for a screen reader.
+    // Every frontend is handed the same sentences; one that cannot speak ignores them.
+    virtual void say(std::string_view /*sentence*/) {}
 };
 
 }  // namespace tarnok

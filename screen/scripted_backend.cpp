@@ -40,6 +40,16 @@ void ScriptedBackend::clearRecords() {
     sounds_.clear();
     beeps_ = 0;
     numLock_.clear();
+    keyPlaces_.clear();
+    sentences_.clear();
+}
+
+void ScriptedBackend::acceptKeys(KeyPlace place) {
+    if (keyPlaces_.empty() || keyPlaces_.back() != place) keyPlaces_.push_back(place);
+}
+
+void ScriptedBackend::say(std::string_view sentence) {
+    sentences_.emplace_back(sentence);
 }
 
 void ScriptedBackend::present(const TextScreen&) {

@@ -68,6 +68,10 @@ class ScriptedBackend : public Backend {
     std::int64_t emptyPolls() const { return emptyPolls_; }
     // Calls of waitKey: the times a real backend would have woken the program for the game.
     std::int64_t waits() const { return waits_; }
+    // The places named by acceptKeys, each change once (the same place named again for the
+    // next wait is not repeated), and the sentences told through say, in order.
+    const std::vector<KeyPlace>& keyPlaces() const { return keyPlaces_; }
+    const std::vector<std::string>& sentences() const { return sentences_; }
     void clearRecords();
 
     void present(const TextScreen& screen) override;
@@ -79,6 +83,8 @@ class ScriptedBackend : public Backend {
     void beep() override;
     void tone(int hz, int ticks) override;
     void setNumLock(bool on) override;
+    void acceptKeys(KeyPlace place) override;
+    void say(std::string_view sentence) override;
     bool stopRequested() const override { return stop_; }
     bool hangUpRequested() const override {
         return hangUp_ || (hangUpAt_ >= 0 && now_ >= hangUpAt_);
@@ -112,6 +118,8 @@ class ScriptedBackend : public Backend {
     std::int64_t presents_ = 0;
     std::int64_t emptyPolls_ = 0;
     std::int64_t waits_ = 0;
+    std::vector<KeyPlace> keyPlaces_;
+    std::vector<std::string> sentences_;
 };
 
 // The visible page as 25 lines of UTF-8 text, trailing blanks kept.

@@ -199,6 +199,7 @@ std::string pollKey(TextScreen& s) {
 std::string waitKeyFor(TextScreen& s, std::chrono::microseconds length) {
     if (hangingUp(s)) return {};
     s.backend->present(s);
+    s.backend->acceptKeys(s.keyPlace);
     return s.backend->waitKey(length);
 }
 
@@ -229,6 +230,7 @@ int clockSeconds(TextScreen& s) {
 void waitSecondsOrKey(TextScreen& s, int seconds) {
     if (hangingUp(s)) return;
     s.backend->present(s);
+    s.backend->acceptKeys(s.keyPlace);
     const std::chrono::microseconds start = s.backend->timeOfDay();
     std::chrono::microseconds end = start + kKeyLook;
     if (seconds > 0)
@@ -263,6 +265,7 @@ bool waitForKey(TextScreen& s, std::string& key) {
     key.clear();
     if (hangingUp(s)) return false;
     s.backend->present(s);
+    s.backend->acceptKeys(s.keyPlace);
     for (;;) {
         key = s.backend->waitKey(kNoTimeLimit);
         if (!key.empty()) return true;
@@ -276,6 +279,14 @@ bool stopRequested(const TextScreen& s) {
 
 bool hangingUp(const TextScreen& s) {
     return s.backend->hangUpRequested();
+}
+
+void setKeyPlace(TextScreen& s, KeyPlace place) {
+    s.keyPlace = place;
+}
+
+void say(TextScreen& s, std::string_view sentence) {
+    if (!hangingUp(s)) s.backend->say(sentence);
 }
 
 void presentScreen(TextScreen& s) {

@@ -58,6 +58,7 @@ struct TextScreen {
     int cursorLast = 7;
     std::chrono::microseconds pauseStep = kPauseStep;  // a faster or slower game changes it
     Backend* backend = nullptr;
+    KeyPlace keyPlace = KeyPlace::None;  // named to the backend before every wait for a key
 };
 
 // Console.
@@ -116,6 +117,10 @@ bool stopRequested(const TextScreen& s);
 // read and pauses and sounds are skipped, so that the game reaches its next save point at
 // once. Each place that waits for a key decides what the game does there without one.
 bool hangingUp(const TextScreen& s);
+// The kind of place the next waits for a key are at (Backend::acceptKeys).
+void setKeyPlace(TextScreen& s, KeyPlace place);
+// Tells the sentence to the backend (Backend::say), unless the player has gone.
+void say(TextScreen& s, std::string_view sentence);
 // Shows the screen now, before something that may take a while.
 void presentScreen(TextScreen& s);
 
