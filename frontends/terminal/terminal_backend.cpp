@@ -1,9 +1,11 @@
 #include "frontends/terminal/terminal_backend.h"
 
 #include <curses.h>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -81,9 +83,9 @@ bool TerminalBackend::start(const TerminalOptions& options, std::string& error) 
     output_ = options.output;
     speaker_ = options.speaker;
     bell_ = options.bell;
-    inputFd_ = fileno(options.input);
+    const int inputFd = fileno(options.input);
     outputFd_ = fileno(options.output);
-    if (options.requireTerminal && (!isatty(inputFd_) || !isatty(outputFd_))) {
+    if (options.requireTerminal && (!isatty(inputFd) || !isatty(outputFd_))) {
         error = "needs a terminal: standard input and output must not be redirected";
         return false;
     }
@@ -92,7 +94,7 @@ bool TerminalBackend::start(const TerminalOptions& options, std::string& error) 
         error = "TERM is not set, so the kind of terminal is unknown";
         return false;
     }
-    haveShellModes_ = tcgetattr(inputFd_, &shellModes_) == 0;
+    haveShellModes_ = tcgetattr(inputFd, &shellModes_) == 0;
 
     handleSignals_ = options.handleSignals;
     if (handleSignals_) catchTerminalSignals();  // before curses, which would take them
@@ -116,24 +118,23 @@ bool TerminalBackend::start(const TerminalOptions& options, std::string& error) 
     noecho();
     nonl();
     intrflush(stdscr, FALSE);
-    keysNotFlowControl(inputFd_);
+    keysNotFlowControl(inputFd);
     // The keypad in application mode sends sequences of its own, so that its keys can follow
     // the game's Num Lock. The backend reads and decodes the bytes itself; curses never reads.
     keypad(stdscr, TRUE);
     meta(stdscr, TRUE);
     typeahead(-1);  // draw even while keys are waiting: they wait during pauses
-    decoder_ = KeyDecoder(keyDialectFor(type, std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0));
-    escapeDelay_ = std::chrono::milliseconds(escapeDelayFrom(std::getenv("ESCDELAY")));
+    keyboard_.open(inputFd, keyDialectFor(type, std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0),
+                   std::chrono::milliseconds(escapeDelayFrom(std::getenv("ESCDELAY"))));
 
     alternateScreen_ = !capability("smcup").empty();
     // Curses clears the screen once and is never asked to draw again: the writer sends the
     // frames itself. An untouched curses window keeps key reads from redrawing.
     wrefresh(stdscr);
-    writer_.load(options.monochrome);
-    terminalBlink_ = writer_.hasBlink() && isSlowLine(outputFd_);
-    glyphs_ = buildTerminalGlyphs(writer_);
+    screen_.open(options.output, outputFd_, handleSignals_ ? stopSignalFd() : -1,
+                 options.monochrome, isSlowLine(outputFd_));
     readTerminalSize();
-    if (options.askToGrow && tooSmall_) askToGrow();
+    if (options.askToGrow && screen_.tooSmall()) askToGrow();
     if (handleSignals_)
         catchCrashSignals(outputFd_, resetSequence(), haveShellModes_ ? &shellModes_ : nullptr);
     return true;
@@ -146,16 +147,11 @@ TerminalBackend::~TerminalBackend() {
 int TerminalBackend::shutdown(bool keepScreen) {
     if (curses_ == nullptr) return handleSignals_ ? stopSignal() : 0;
     set_term(curses_);
-    if (!alternateScreen_) {
-        // The frame is drawn on the terminal's only screen: wipe it, or leave it and put the
-        // cursor below it.
-        if (keepScreen)
-            writer_.moveTo(std::min(terminalRows_ - 1, originRow_ + kRows), 0);
-        else
-            writer_.clearPlain();
-    }
-    writeReset();
-    if (writer_.outputStalled()) letGoOfStalledOutput();
+    // The frame is drawn on the terminal's only screen: wipe it, or leave it and put the
+    // cursor below it.
+    if (!alternateScreen_) screen_.leave(keepScreen);
+    screen_.writeReset();
+    if (screen_.outputStalled()) letGoOfStalledOutput();
     endwin();
     if (const std::string back = oldSizeSequence(); !back.empty()) {
         std::fwrite(back.data(), 1, back.size(), output_);
@@ -163,7 +159,7 @@ int TerminalBackend::shutdown(bool keepScreen) {
     }
     // Leaving the alternate screen takes the page with it, so it is drawn again on the
     // terminal's normal screen.
-    if (keepScreen && alternateScreen_) redrawAfterEnd();
+    if (keepScreen && alternateScreen_) screen_.redrawAfterEnd();
     delscreen(curses_);
     curses_ = nullptr;
     if (!handleSignals_) return 0;
@@ -173,24 +169,7 @@ int TerminalBackend::shutdown(bool keepScreen) {
 
 void TerminalBackend::present(const TextScreen& screen) {
     pauseStep_ = screen.pauseStep;
-    const Page& page = screen.pages[screen.visiblePage & 1];
-    if (std::memcmp(&page, &wanted_.page, sizeof(Page)) != 0) {
-        wanted_.page = page;
-        wantedBlinks_ = false;
-        for (const auto& row : page)
-            for (const Cell& cell : row)
-                wantedBlinks_ = wantedBlinks_ || attrBlink(cell.attr);
-        wantedChanged_ = true;
-    }
-    const bool tall = screen.cursorLast - screen.cursorFirst >= 3;
-    if (screen.row != wanted_.row || screen.column != wanted_.column ||
-        screen.cursorVisible != wanted_.cursorVisible || tall != wanted_.tallCursor) {
-        wanted_.row = std::clamp(screen.row, 1, kRows);
-        wanted_.column = std::clamp(screen.column, 1, kColumns);
-        wanted_.cursorVisible = screen.cursorVisible;
-        wanted_.tallCursor = tall;
-        wantedChanged_ = true;
-    }
+    screen_.want(screen);
     keepAlive();
 }
 
@@ -203,12 +182,12 @@ void TerminalBackend::keepAlive() {
         if (takeResumed()) resumeAfterSuspend();
         if (takeResized()) readTerminalSize();
     }
-    render();
+    screen_.render();
 }
 
 // Ctrl-Z: give the terminal back to the shell, stop, and take it again on `fg`.
 void TerminalBackend::suspendToShell() {
-    writeReset();
+    screen_.writeReset();
     endwin();
     suspendProcess();
     takeResumed();
@@ -220,32 +199,17 @@ void TerminalBackend::suspendToShell() {
 void TerminalBackend::resumeAfterSuspend() {
     wrefresh(stdscr);
     reset_prog_mode();
-    writer_.restart();
+    screen_.restart();
     readTerminalSize();
 }
 
 // The terminal's own idea of its size; curses' when it has none (not a terminal).
 void TerminalBackend::readTerminalSize() {
     winsize size{};
-    terminalRows_ = LINES;
-    terminalColumns_ = COLS;
-    if (ioctl(outputFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-        terminalRows_ = size.ws_row;
-        terminalColumns_ = size.ws_col;
-    }
-    writer_.setSize(terminalRows_, terminalColumns_);
-    tooSmall_ = terminalRows_ < kRows || terminalColumns_ < kColumns;
-    originRow_ = tooSmall_ ? 0 : (terminalRows_ - kRows) / 2;
-    originColumn_ = tooSmall_ ? 0 : (terminalColumns_ - kColumns) / 2;
-    shownValid_ = false;
-    requestShown_ = false;
-    shownCursorState_ = -1;
-}
-
-// Plain attributes, the cursor in its own shape: before the shell gets the terminal.
-void TerminalBackend::writeReset() {
-    writer_.reset();
-    flushOutput();
+    if (ioctl(outputFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+        screen_.resize(size.ws_row, size.ws_col);
+    else
+        screen_.resize(LINES, COLS);
 }
 
 // Sleeps until there is something to do: a key to take, a signal, the next blink change, the
@@ -257,22 +221,22 @@ std::string TerminalBackend::waitKey(std::chrono::microseconds timeout) {
     for (;;) {
         keepAlive();
         if (curses_ == nullptr || inputLost_ || hangUpRequested()) return {};
-        readInput();
         // While the terminal is too small to show the game, nothing typed may act on it.
-        if (!tooSmall_ && !typeAhead_.empty()) {
+        keyboard_.read(screen_.tooSmall());
+        if (!screen_.tooSmall() && keyboard_.hasKey()) {
             pace_.restart();  // the next pause counts from now
-            return typeAhead_.pop();
+            return keyboard_.takeKey();
         }
         // A closed terminal answers every wait at once with nothing to read; seen as gone
         // once what it sent has been taken, it cannot make the game's waits spin.
-        if (keyboardGone_ && !decoder_.holding()) {
+        if (keyboard_.gone() && !keyboard_.holding()) {
             inputLost_ = true;
             return {};
         }
         if (limited && Clock::now() >= deadline) return {};
         Clock::time_point wake = deadline;
-        wake = std::min(wake, nextBlinkChange());
-        if (decoder_.holding()) wake = std::min(wake, cutOffTime());
+        wake = std::min(wake, screen_.nextBlinkChange());
+        if (keyboard_.holding()) wake = std::min(wake, keyboard_.cutOffTime());
         sleepUntil(wake, true);
     }
 }
@@ -289,16 +253,17 @@ void TerminalBackend::waitOnClock(Clock::time_point deadline) {
         if (hangUpRequested()) return;
         if (Clock::now() >= deadline) return;
         auto wake = deadline;
-        wake = std::min(wake, nextBlinkChange());
+        wake = std::min(wake, screen_.nextBlinkChange());
         // Keys typed meanwhile are read as they come, so that each is known by the moment
         // it came (an Esc and a key apart are not Alt) and the type-ahead fills as a PC's did.
-        const bool watchInput = !keyboardGone_;
-        if (sleepUntil(wake, watchInput) & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) readInput();
+        const bool watchInput = !keyboard_.gone();
+        if (sleepUntil(wake, watchInput) & (POLLIN | POLLHUP | POLLERR | POLLNVAL))
+            keyboard_.read(screen_.tooSmall());
     }
 }
 
 short TerminalBackend::sleepUntil(Clock::time_point until, bool watchInput) {
-    pollfd fds[2] = {{watchInput ? inputFd_ : -1, POLLIN, 0},
+    pollfd fds[2] = {{watchInput ? keyboard_.fd() : -1, POLLIN, 0},
                      {handleSignals_ ? signalWakeFd() : -1, POLLIN, 0}};
     timespec wait{};
     const bool forever = until == Clock::time_point::max();
@@ -358,7 +323,7 @@ bool TerminalBackend::playOnSpeaker(int hz, int ticks) {
     while (speaker_->busy() && !hangUpRequested()) {
         keepAlive();
         auto wake = Clock::now() + std::max(speaker_->busyFor(), kSpeakerRecheck);
-        wake = std::min(wake, nextBlinkChange());
+        wake = std::min(wake, screen_.nextBlinkChange());
         sleepUntil(wake, false);
     }
     return true;
@@ -367,8 +332,26 @@ bool TerminalBackend::playOnSpeaker(int hz, int ticks) {
 // What a crash handler writes to get the terminal back to normal: plain attributes, the
 // cursor shown in its own shape, the keypad in its usual mode, the normal screen.
 std::string TerminalBackend::resetSequence() const {
-    return writer_.resetSequence() + capability("rmkx") + capability("rmcup") + oldSizeSequence() +
+    return screen_.resetSequence() + capability("rmkx") + capability("rmcup") + oldSizeSequence() +
            "\r\n";
+}
+
+// The player has gone and the terminal has stopped taking output. Curses would wait for the
+// output to drain before it put the shell's modes back, and every last word (curses' own, the
+// farewell on stderr where that is the same terminal) would wait for room in it: the modes go
+// back at once, and whatever is still written to the terminal goes nowhere.
+void TerminalBackend::letGoOfStalledOutput() {
+    if (haveShellModes_) tcsetattr(outputFd_, TCSANOW, &shellModes_);
+    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (nowhere < 0) return;
+    struct stat terminal {};
+    struct stat errors {};
+    if (outputFd_ != STDERR_FILENO && fstat(outputFd_, &terminal) == 0 &&
+        fstat(STDERR_FILENO, &errors) == 0 && S_ISCHR(terminal.st_mode) &&
+        S_ISCHR(errors.st_mode) && terminal.st_rdev == errors.st_rdev)
+        dup2(nowhere, STDERR_FILENO);
+    dup2(nowhere, outputFd_);
+    close(nowhere);
 }
 
 // A closed terminal, or a signal that asks the program to end: either way the player has gone.

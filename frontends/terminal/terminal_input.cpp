@@ -1,11 +1,11 @@
-// The terminal backend's keyboard: the bytes the terminal sends, read without curses,
-// decoded into PC keys and kept in a type-ahead of the PC's size.
+// The terminal's keyboard: the bytes the terminal sends, read without curses, decoded into
+// PC keys and kept in a type-ahead of the PC's size.
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "frontends/terminal/terminal_backend.h"
+#include "frontends/terminal/terminal_keyboard.h"
 
 namespace tarnok {
 
@@ -17,40 +17,42 @@ constexpr int kReadsPerLook = 64;
 
 }  // namespace
 
-std::chrono::steady_clock::time_point TerminalBackend::cutOffTime() const {
-    return lastInput_ + escapeDelay_;
+void TerminalKeyboard::open(int fd, KeyDialect dialect, std::chrono::milliseconds escapeDelay) {
+    fd_ = fd;
+    decoder_ = KeyDecoder(dialect);
+    escapeDelay_ = escapeDelay;
 }
 
-void TerminalBackend::readInput() {
-    for (int reads = 0; reads < kReadsPerLook && !keyboardGone_; ++reads) {
-        pollfd input{inputFd_, POLLIN, 0};
+void TerminalKeyboard::read(bool dropKeys) {
+    for (int reads = 0; reads < kReadsPerLook && !gone_; ++reads) {
+        pollfd input{fd_, POLLIN, 0};
         if (::poll(&input, 1, 0) <= 0) break;
         if (input.revents & POLLNVAL) {
-            keyboardGone_ = true;
+            gone_ = true;
             break;
         }
         char bytes[256];
-        const ssize_t got = ::read(inputFd_, bytes, sizeof bytes);
+        const ssize_t got = ::read(fd_, bytes, sizeof bytes);
         if (got > 0) {
             // Bytes held since before the Esc delay ended are cut off: what comes now is
             // another key, not their end.
-            if (std::chrono::steady_clock::now() >= cutOffTime()) takeKeys(true);
+            if (Clock::now() >= cutOffTime()) takeKeys(true, dropKeys);
             decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(got)));
-            lastInput_ = std::chrono::steady_clock::now();
+            lastInput_ = Clock::now();
         } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
-            keyboardGone_ = true;  // end of file, or a terminal hung up (EIO)
+            gone_ = true;  // end of file, or a terminal hung up (EIO)
         } else {
             break;
         }
     }
     // Bytes that began a sequence count as they stand once no more can come for them.
-    takeKeys(keyboardGone_ || std::chrono::steady_clock::now() >= cutOffTime());
+    takeKeys(gone_ || Clock::now() >= cutOffTime(), dropKeys);
 }
 
-void TerminalBackend::takeKeys(bool cutOff) {
+void TerminalKeyboard::takeKeys(bool cutOff, bool dropKeys) {
     TerminalKey key;
     while (decoder_.next(key, cutOff)) {
-        if (tooSmall_) continue;
+        if (dropKeys) continue;
         std::string text = keyTextFor(key, numLock_);
         // Beyond the buffer's 15 keys a key is lost, as on a PC.
         if (!text.empty()) typeAhead_.push(std::move(text));

@@ -1,18 +1,13 @@
-// Drawing for the terminal backend: the visible page as the terminal is to show it,
-// blinking, the cursor, the request to enlarge a small terminal, and the text left behind
-// when the program ends; and the writing out, which a terminal that has stopped reading may
-// not hold for ever once the player has gone.
-#include <fcntl.h>
+// The terminal's screen: the visible page as the terminal is to show it, blinking, the
+// cursor, the request to enlarge a small terminal, and the text left behind when the program
+// ends.
 #include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
-#include "frontends/terminal/terminal_backend.h"
-#include "frontends/terminal/terminal_signals.h"
+#include "frontends/terminal/terminal_screen.h"
 
 namespace tarnok {
 
@@ -47,12 +42,66 @@ TerminalStyle styleOf(Cell cell, const TerminalGlyph& glyph) {
 
 }  // namespace
 
-bool TerminalBackend::blinkOnNow() const {
+void TerminalScreen::open(std::FILE* file, int fd, int goneFd, bool monochrome, bool slowLine) {
+    file_ = file;
+    fd_ = fd;
+    goneFd_ = goneFd;
+    writer_.load(monochrome);
+    terminalBlink_ = writer_.hasBlink() && slowLine;
+    glyphs_ = buildTerminalGlyphs(writer_);
+}
+
+void TerminalScreen::want(const TextScreen& screen) {
+    const Page& page = screen.pages[screen.visiblePage & 1];
+    if (std::memcmp(&page, &wanted_.page, sizeof(Page)) != 0) {
+        wanted_.page = page;
+        wantedBlinks_ = false;
+        for (const auto& row : page)
+            for (const Cell& cell : row)
+                wantedBlinks_ = wantedBlinks_ || attrBlink(cell.attr);
+        wantedChanged_ = true;
+    }
+    const bool tall = screen.cursorLast - screen.cursorFirst >= 3;
+    if (screen.row != wanted_.row || screen.column != wanted_.column ||
+        screen.cursorVisible != wanted_.cursorVisible || tall != wanted_.tallCursor) {
+        wanted_.row = std::clamp(screen.row, 1, kRows);
+        wanted_.column = std::clamp(screen.column, 1, kColumns);
+        wanted_.cursorVisible = screen.cursorVisible;
+        wanted_.tallCursor = tall;
+        wantedChanged_ = true;
+    }
+}
+
+void TerminalScreen::resize(int rows, int columns) {
+    terminalRows_ = rows;
+    terminalColumns_ = columns;
+    writer_.setSize(terminalRows_, terminalColumns_);
+    tooSmall_ = terminalRows_ < kRows || terminalColumns_ < kColumns;
+    originRow_ = tooSmall_ ? 0 : (terminalRows_ - kRows) / 2;
+    originColumn_ = tooSmall_ ? 0 : (terminalColumns_ - kColumns) / 2;
+    shownValid_ = false;
+    requestShown_ = false;
+    shownCursorState_ = -1;
+}
+
+void TerminalScreen::writeReset() {
+    writer_.reset();
+    flushOutput();
+}
+
+void TerminalScreen::leave(bool keepScreen) {
+    if (keepScreen)
+        writer_.moveTo(std::min(terminalRows_ - 1, originRow_ + kRows), 0);
+    else
+        writer_.clearPlain();
+}
+
+bool TerminalScreen::blinkOnNow() const {
     const auto elapsed = std::chrono::steady_clock::now() - blinkEpoch_;
     return (elapsed / kBlinkHalf) % 2 == 0;
 }
 
-std::chrono::steady_clock::time_point TerminalBackend::nextBlinkChange() const {
+std::chrono::steady_clock::time_point TerminalScreen::nextBlinkChange() const {
     if (!wantedBlinks_ || tooSmall_ || terminalBlink_)
         return std::chrono::steady_clock::time_point::max();
     const auto elapsed = std::chrono::steady_clock::now() - blinkEpoch_;
@@ -62,8 +111,7 @@ std::chrono::steady_clock::time_point TerminalBackend::nextBlinkChange() const {
 // Brings the terminal in line with the wanted frame, sending only the cells that differ
 // from what it shows, in one write. Returns at once when nothing changed, since the game
 // calls it before every poll.
-void TerminalBackend::render() {
-    if (curses_ == nullptr) return;
+void TerminalScreen::render() {
     if (tooSmall_) {
         if (!requestShown_) drawResizeRequest();
         return;
@@ -119,41 +167,23 @@ void TerminalBackend::render() {
     noteOutputPace(std::chrono::steady_clock::now() - writeStart);
 }
 
-void TerminalBackend::flushOutput() {
-    writer_.flush(outputFd_, handleSignals_ ? stopSignalFd() : -1);
-}
-
-// The player has gone and the terminal has stopped taking output. Curses would wait for the
-// output to drain before it put the shell's modes back, and every last word (curses' own, the
-// farewell on stderr where that is the same terminal) would wait for room in it: the modes go
-// back at once, and whatever is still written to the terminal goes nowhere.
-void TerminalBackend::letGoOfStalledOutput() {
-    if (haveShellModes_) tcsetattr(outputFd_, TCSANOW, &shellModes_);
-    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (nowhere < 0) return;
-    struct stat terminal {};
-    struct stat errors {};
-    if (outputFd_ != STDERR_FILENO && fstat(outputFd_, &terminal) == 0 &&
-        fstat(STDERR_FILENO, &errors) == 0 && S_ISCHR(terminal.st_mode) &&
-        S_ISCHR(errors.st_mode) && terminal.st_rdev == errors.st_rdev)
-        dup2(nowhere, STDERR_FILENO);
-    dup2(nowhere, outputFd_);
-    close(nowhere);
+void TerminalScreen::flushOutput() {
+    writer_.flush(fd_, goneFd_);
 }
 
 // Once for the rest of the run: a line that backed up once (ssh over a slow link) will again.
-void TerminalBackend::noteOutputPace(std::chrono::steady_clock::duration writeTook) {
+void TerminalScreen::noteOutputPace(std::chrono::steady_clock::duration writeTook) {
     if (terminalBlink_ || !writer_.hasBlink()) return;
     int queued = 0;
     if (writeTook < kBackedUpWrite &&
-        (ioctl(outputFd_, TIOCOUTQ, &queued) != 0 || queued < kBackedUpBytes))
+        (ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued < kBackedUpBytes))
         return;
     terminalBlink_ = true;
     wantedChanged_ = true;
 }
 
 // The whole terminal black and blank, the margins around the game's screen included.
-void TerminalBackend::repaintAll() {
+void TerminalScreen::repaintAll() {
     if (!writer_.clearAll()) {
         writer_.setStyle(TerminalStyle{});
         for (int y = 0; y < terminalRows_; ++y) {
@@ -168,7 +198,7 @@ void TerminalBackend::repaintAll() {
     shownValid_ = true;
 }
 
-void TerminalBackend::drawCell(int row, int column, Cell cell) {
+void TerminalScreen::drawCell(int row, int column, Cell cell) {
     const int y = originRow_ + row;
     const int x = originColumn_ + column;
     if (!writer_.lastCellWritable() && y == terminalRows_ - 1 && x == terminalColumns_ - 1) return;
@@ -179,7 +209,7 @@ void TerminalBackend::drawCell(int row, int column, Cell cell) {
 }
 
 // Shown instead of the game while the terminal is smaller than the screen it needs.
-void TerminalBackend::drawResizeRequest() {
+void TerminalScreen::drawResizeRequest() {
     repaintAll();
     const std::string size =
         std::to_string(terminalColumns_) + " x " + std::to_string(terminalRows_);
@@ -204,11 +234,11 @@ void TerminalBackend::drawResizeRequest() {
 // start of the line below the page for the shell, or of the page's last line when the
 // terminal has none below it, so that nothing scrolls the page away. A terminal too small to
 // have shown the page gets its text.
-void TerminalBackend::redrawAfterEnd() {
+void TerminalScreen::redrawAfterEnd() {
     if (tooSmall_) {
         const std::string text = pageAsText(wanted_.page);
-        std::fwrite(text.data(), 1, text.size(), output_);
-        std::fflush(output_);
+        std::fwrite(text.data(), 1, text.size(), file_);
+        std::fflush(file_);
         return;
     }
     writer_.moveTo(terminalRows_ - 1, 0);
@@ -224,7 +254,7 @@ void TerminalBackend::redrawAfterEnd() {
 
 // The page as lines of text in the locale's characters, without trailing blanks or blank
 // rows at the end, for what stays on the terminal after the program.
-std::string TerminalBackend::pageAsText(const Page& page) const {
+std::string TerminalScreen::pageAsText(const Page& page) const {
     std::vector<std::string> rows;
     for (const auto& cells : page) {
         std::string row;

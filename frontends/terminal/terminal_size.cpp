@@ -26,21 +26,21 @@ std::string resizeSequence(int rows, int columns) {
 
 // Never smaller in either direction than the terminal already is.
 void TerminalBackend::askToGrow() {
-    const int rows = terminalRows_;
-    const int columns = terminalColumns_;
+    const int rows = screen_.rows();
+    const int columns = screen_.columns();
     const std::string request = resizeSequence(std::max(rows, kRows), std::max(columns, kColumns));
     if (write(outputFd_, request.data(), request.size()) < 0) return;
     const auto until = std::chrono::steady_clock::now() + kGrowWait;
-    while (tooSmall_ && std::chrono::steady_clock::now() < until && !hangUpRequested()) {
+    while (screen_.tooSmall() && std::chrono::steady_clock::now() < until && !hangUpRequested()) {
         std::this_thread::sleep_for(kGrowCheck);
         if (handleSignals_) takeResized();  // read here; the flag is not needed afterwards
         readTerminalSize();
     }
-    if (!tooSmall_) {
+    if (!screen_.tooSmall()) {
         grownFromRows_ = rows;
         grownFromColumns_ = columns;
-        grownToRows_ = terminalRows_;
-        grownToColumns_ = terminalColumns_;
+        grownToRows_ = screen_.rows();
+        grownToColumns_ = screen_.columns();
     }
 }
 
@@ -48,7 +48,7 @@ void TerminalBackend::askToGrow() {
 // of their own, which is theirs to keep.
 std::string TerminalBackend::oldSizeSequence() const {
     if (grownFromRows_ <= 0) return {};
-    if (terminalRows_ != grownToRows_ || terminalColumns_ != grownToColumns_) return {};
+    if (screen_.rows() != grownToRows_ || screen_.columns() != grownToColumns_) return {};
     return resizeSequence(grownFromRows_, grownFromColumns_);
 }
 
