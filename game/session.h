@@ -43,6 +43,7 @@ struct Session {
     // How the player started the program; a restart keeps them.
     std::string savesFolder;  // where saved games go; "" the current directory
     bool skipIntro = false;   // no notice, the title drawn at once
+    bool coach = false;       // the hint, the notes on costly moves and the review
 };
 
 // Back to the state of a fresh start; the screen and its backend stay, and so do the

@@ -94,7 +94,7 @@ FieldResult editField(TextScreen& s, FieldEditor& editor, std::string_view allow
     setForeground(s, editor.brightText ? 15 : 7);
 
     std::string key;
-    while (waitForKey(s, key)) {
+    while (waitForKey(s, key, allowed)) {
         if (editor.foldUpper && key.size() == 1 && key[0] >= 'a' && key[0] <= 'z')
             key[0] = static_cast<char>(key[0] - 'a' + 'A');
         if (key == kKeyBackspace) key = kKeyLeft;  // moves only; nothing is deleted

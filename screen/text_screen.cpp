@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "screen/keys.h"
+
 namespace tarnok {
 
 namespace {
@@ -261,16 +263,36 @@ void seedRandom(TextScreen& s, int seed) {
     s.backend->seedRandom(seed);
 }
 
-bool waitForKey(TextScreen& s, std::string& key) {
-    key.clear();
-    if (hangingUp(s)) return false;
-    s.backend->present(s);
-    s.backend->acceptKeys(s.keyPlace);
+bool waitForKey(TextScreen& s, std::string& key, std::string_view typed) {
     for (;;) {
-        key = s.backend->waitKey(kNoTimeLimit);
-        if (!key.empty()) return true;
-        if (stopRequested(s) || hangingUp(s)) return false;
+        key.clear();
+        if (hangingUp(s)) return false;
+        s.backend->present(s);
+        s.backend->acceptKeys(s.keyPlace);
+        while (key.empty()) {
+            key = s.backend->waitKey(kNoTimeLimit);
+            if (key.empty() && (stopRequested(s) || hangingUp(s))) return false;
+        }
+        if (!opensHelp(s, key, typed)) return true;
+        openHelp(s);
     }
+}
+
+bool opensHelp(const TextScreen& s, std::string_view key, std::string_view typed) {
+    if (!s.help) return false;
+    if (key == functionKey(1)) return true;
+    return key == "?" && typed.find('?') == std::string_view::npos && s.keyPlace != KeyPlace::Name;
+}
+
+bool openHelp(TextScreen& s) {
+    if (!s.help) return false;
+    const TextScreen before = s;
+    // Taken away while it is shown, so that its own waits cannot open it again.
+    const HelpScreen help = std::move(s.help);
+    s.help = nullptr;
+    help(s);
+    s = before;
+    return true;
 }
 
 bool stopRequested(const TextScreen& s) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,13 @@ constexpr bool attrBlink(std::uint8_t attr) {
 // Rows and columns are 1-based in every call; the array is 0-based.
 using Page = std::array<std::array<Cell, kColumns>, kRows>;
 
+struct TextScreen;
+
+// Shows the game's help over whatever the screen holds and returns once the player closes
+// it. The game supplies it; the screen only knows which keys open it and puts everything
+// back afterwards (openHelp).
+using HelpScreen = std::function<void(TextScreen&)>;
+
 // The PC colour text screen: two pages, colours, cursor, and the backend behind keys,
 // sound, clock and randomness.
 struct TextScreen {
@@ -59,6 +67,7 @@ struct TextScreen {
     std::chrono::microseconds pauseStep = kPauseStep;  // a faster or slower game changes it
     Backend* backend = nullptr;
     KeyPlace keyPlace = KeyPlace::None;  // named to the backend before every wait for a key
+    HelpScreen help;                     // none: F1 and ? are keys like any other
 };
 
 // Console.
@@ -111,7 +120,16 @@ void seedRandom(TextScreen& s, int seed);
 
 // Sleeps until a key comes. Returns false, with key empty, when the program is asked to
 // stop or the player has gone instead; callers then unwind, or run on (see hangingUp).
-bool waitForKey(TextScreen& s, std::string& key);
+// Help keys (opensHelp) never come back from it: they open the help, and the wait goes on
+// once it is closed. `typed` holds the characters being typed at this wait.
+bool waitForKey(TextScreen& s, std::string& key, std::string_view typed = {});
+// F1, or ? where it is not a character being typed (a name field types it), when the screen
+// has a help to show. Only waits without a time limit open it, so that no timed wait is
+// stretched: there a help key is a key like any other.
+bool opensHelp(const TextScreen& s, std::string_view key, std::string_view typed = {});
+// Shows the help and restores the screen exactly as it was: both pages, colours, cursor
+// and key place. False when there is no help.
+bool openHelp(TextScreen& s);
 bool stopRequested(const TextScreen& s);
 // The player has gone (Backend::hangUpRequested): from then on nothing is shown, no key is
 // read and pauses and sounds are skipped, so that the game reaches its next save point at

@@ -1,6 +1,7 @@
 #include "setup/program.h"
 
 #include "game/game_loop.h"
+#include "game/help_screen.h"
 #include "setup/failure.h"
 #include "setup/file_store.h"
 #include "setup/saved_game.h"
@@ -13,12 +14,10 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 
-}  // namespace
-
 // Every operation that does not come back hands its outcome up to here: a finished setup
 // enters the game, a loaded game continues, a restart starts over from the notice with
 // everything but the files forgotten, and the rest end the program.
-ProgramEnd runProgram(Session& session) {
+ProgramEnd runFlows(Session& session) {
     TextScreen& s = session.screen;
     sweepStaleFiles(session.savesFolder);
     Flow flow = startProgram(session);
@@ -53,6 +52,17 @@ ProgramEnd runProgram(Session& session) {
                 return {kExitOk, ScreenAtExit::Clear, saveOnHangUp(session)};
         }
     }
+}
+
+}  // namespace
+
+ProgramEnd runProgram(Session& session) {
+    // F1 and ? open the help at every wait for a key from here on, and not beyond the
+    // session, which the help reads.
+    installHelp(session);
+    const ProgramEnd end = runFlows(session);
+    session.screen.help = nullptr;
+    return end;
 }
 
 }  // namespace tarnok

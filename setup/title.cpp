@@ -111,6 +111,12 @@ Flow playTitle(Session& session) {
     setColor(s, 7, 0);
     print(s, ", 2026");
     if (!quick) pauseSteps(s, kCreditSteps);
+    // The title says "Press any key" from its first moment, but a help key cuts the drawing
+    // short to open the help over the finished title rather than begin.
+    if (opensHelp(s, lastKey)) {
+        lastKey.clear();
+        openHelp(s);
+    }
 
     for (;;) {
         if (lastKey.empty() && !waitForKey(s, lastKey)) return Flow::Stop;
