@@ -1,7 +1,8 @@
 # Fails when a source of the core library includes a header of a platform frontend: the core
 # is shared by the terminal, the window and the browser, so it may use the standard library
 # and POSIX files only.
-file(GLOB core_sources ${SOURCE_DIR}/game/* ${SOURCE_DIR}/screen/* ${SOURCE_DIR}/setup/*)
+file(GLOB core_sources ${SOURCE_DIR}/game/* ${SOURCE_DIR}/screen/* ${SOURCE_DIR}/setup/*
+     ${SOURCE_DIR}/coach/*)
 set(found "")
 foreach(source IN LISTS core_sources)
   file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
