@@ -59,6 +59,6 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments,
                            const EnvironmentLookup& environment);
 
 std::string usageText();
-std::string versionText();  // "tarnok 1.0.0"
+std::string versionText();  // "tarnok 1.1.0"
 
 }  // namespace tarnok

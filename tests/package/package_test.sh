@@ -9,6 +9,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 checks=0
+# The version the build gives the program; the manual page and the change log must agree.
+version=$(sed -n 's/^project(tarnok VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
 
 check() {
     local what=$1
@@ -33,8 +35,12 @@ must() {
     echo "ok: $what"
 }
 
-must "configure as a packager" \
+# The packager names themselves, as Debian's tools ask (this test's own name and address).
+must "configure as a packager" env DEBFULLNAME="TARNOK package test" DEBEMAIL="package-test@tarnok.test" \
     cmake -S "$source_dir" -B "$work/build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+# What ./play builds is enough to install.
+must "build what the install takes" cmake --build "$work/build" -j4 --target tarnok_installable
+must "install what ./play builds" env DESTDIR="$work/played" cmake --install "$work/build" --prefix /usr
 must "build" cmake --build "$work/build" -j4
 check "warnings are not errors unless asked" \
     bash -c "! grep -q -- -Werror '$work/build/compile_commands.json'"
@@ -51,14 +57,28 @@ usr/share/icons/hicolor/128x128/apps/tarnok.png
 usr/share/icons/hicolor/256x256/apps/tarnok.png
 usr/share/icons/hicolor/32x32/apps/tarnok.png
 usr/share/icons/hicolor/64x64/apps/tarnok.png
-usr/share/man/man6/tarnok.6.gz"
+usr/share/man/man6/tarnok.6.gz
+usr/share/metainfo/io.github.tarnok.metainfo.xml"
 installed=$(cd "$work/root" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 check "the installed files are the game's and no more" test "$installed" = "$expected"
 [ "$installed" = "$expected" ] || diff <(echo "$expected") <(echo "$installed")
+check "the players' guide is the README, not the developers' one" \
+    bash -c "grep -q '^## Keys' '$work/root/usr/share/doc/tarnok/README.md' &&
+             ! grep -q -- './play\\|run-tests\\|cmake' '$work/root/usr/share/doc/tarnok/README.md'"
+check "the AppStream metainfo validates" \
+    appstreamcli validate --no-net --pedantic "$work/root/usr/share/metainfo/io.github.tarnok.metainfo.xml"
+check "the metainfo's newest release is this version" \
+    grep -q "<release version=\"$version\"" "$work/root/usr/share/metainfo/io.github.tarnok.metainfo.xml"
+check "the change log's newest entry is this version" \
+    bash -c "zcat '$work/root/usr/share/doc/tarnok/changelog.gz' | head -1 | grep -q '^tarnok ($version)'"
 check "the licence is MIT" grep -q "^MIT License" "$work/root/usr/share/doc/tarnok/copyright"
 check "the manual page lints clean" \
     bash -c "zcat '$work/root/usr/share/man/man6/tarnok.6.gz' > '$work/tarnok.6' &&
              mandoc -Tlint -W warning '$work/tarnok.6'"
+check "the manual page is of this version" grep -q "^\\.TH TARNOK 6 .* \"tarnok $version\"" "$work/tarnok.6"
+for section in AUTHOR "SEE ALSO" BUGS "EXIT STATUS" FILES; do
+    check "the manual page has $section" grep -q "^\\.SH \"*$section\"*\$" "$work/tarnok.6"
+done
 check "man reads the manual page without a warning" \
     bash -c "test -z \"\$(MANWIDTH=80 man --warnings -l '$work/tarnok.6' 2>&1 >/dev/null)\""
 check "the desktop entry validates" \
@@ -79,9 +99,11 @@ check "the package holds what the install holds" test \
     "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | LC_ALL=C sort)" = \
     "$expected"
 check "lintian finds no error or warning" lintian --fail-on error,warning "$deb"
+check "the packager is the maintainer" \
+    test "$(dpkg-deb -f "$deb" Maintainer)" = "TARNOK package test <package-test@tarnok.test>"
 dpkg-deb -x "$deb" "$work/unpacked"
 check "the unpacked game says its version" \
-    test "$("$work/unpacked/usr/games/tarnok" --version)" = "tarnok 1.0.0"
+    test "$("$work/unpacked/usr/games/tarnok" --version)" = "tarnok $version"
 # Every option the program's help names is in the manual page and the README.
 sed 's/\\-/-/g' "$work/tarnok.6" >"$work/tarnok.6.plain"
 for option in $("$work/unpacked/usr/games/tarnok" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
@@ -108,7 +130,7 @@ done
 # without GoogleTest, configured as the README says, the tests left on.
 mkdir -p "$work/pkgconfig"
 cp "$(pkg-config --variable pcfiledir ncursesw)/ncursesw.pc" "$work/pkgconfig/"
-must "configure without SDL2 or GoogleTest" env PKG_CONFIG_LIBDIR="$work/pkgconfig" \
+must "configure without SDL2 or GoogleTest" env -u DEBEMAIL -u DEBFULLNAME PKG_CONFIG_LIBDIR="$work/pkgconfig" \
     cmake -S "$source_dir" -B "$work/silent" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
 check "without SDL2 the build turns sound off by itself" \
@@ -116,11 +138,14 @@ check "without SDL2 the build turns sound off by itself" \
 check "without GoogleTest the build leaves the tests out by itself" \
     grep -q "GoogleTest not found: building TARNOK without its tests" "$work/step.log"
 must "build the silent game" cmake --build "$work/silent" -j4 --target tarnok
+check "with no maintainer named, no package is made and CPack says why" \
+    bash -c "cd '$work/silent' && ! env -u DEBEMAIL cpack -G DEB >'$work/cpack.log' 2>&1 &&
+             grep -q 'maintainer' '$work/cpack.log' && ! ls '$work'/silent/tarnok_*.deb >/dev/null 2>&1"
 check "the silent build gives no warning" bash -c "! grep -qi warning '$work/step.log'"
 check "the silent game links no SDL2" \
     bash -c "! readelf -d '$work/silent/tarnok' | grep -q 'libSDL2'"
 check "the silent game says its version" \
-    test "$("$work/silent/tarnok" --version)" = "tarnok 1.0.0"
+    test "$("$work/silent/tarnok" --version)" = "tarnok $version"
 
 echo "$((checks - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]

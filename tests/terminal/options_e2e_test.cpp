@@ -47,7 +47,7 @@ TEST_F(OptionsEndToEnd, HelpAndVersionPrintAndExitZero) {
     } cases[] = {
         {"--help", {"Usage: tarnok [OPTION]...", "--saves DIR", "--speed SPEED", "--skip-intro"}},
         {"-h", {"Usage: tarnok [OPTION]..."}},
-        {"--version", {"tarnok 1.0.0"}},
+        {"--version", {"tarnok " TARNOK_VERSION}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -61,7 +61,7 @@ TEST_F(OptionsEndToEnd, HelpAndVersionPrintAndExitZero) {
         EXPECT_EQ("", readFile(directory.file("err")));
         EXPECT_EQ(file("before"), file("after"));
     }
-    EXPECT_EQ(std::pair(1, 1), pane->last().find("tarnok 1.0.0")) << pane->last().dump();
+    EXPECT_EQ(std::pair(1, 1), pane->last().find("tarnok " TARNOK_VERSION)) << pane->last().dump();
 }
 
 // Mistakes never start the game: one line saying what is wrong on standard error (with the
