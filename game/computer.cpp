@@ -156,6 +156,8 @@ StepResult computerStep(Session& session) {
 }
 
 Flow playComputerTurn(Session& session) {
+    // Only watched: a key at most cuts a look short.
+    setKeyPlace(session.screen, KeyPlace::None);
     for (;;) {
         const StepResult r = computerStep(session);
         if (r.end == StepEnd::TurnOver) return r.flow;

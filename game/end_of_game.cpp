@@ -39,9 +39,11 @@ Flow announceMark(Session& session) {
     setForeground(s, 23);
     print(s, "Press any key to continue.");
     setColor(s, 7, 0);
+    setKeyPlace(s, KeyPlace::Continue);
     std::string key;
     // When the player has gone, the game runs on to the next turn prompt, to be saved there.
     if (!waitForKey(s, key) && !hangingUp(s)) return Flow::Stop;
+    setKeyPlace(s, KeyPlace::None);
     g.dice.face.fill(0);
     g.dice.keptFace.fill(0);
     redrawGameScreen(session);
@@ -75,6 +77,7 @@ Flow announceWinner(Session& session) {
     setColor(s, 7, 0);
     print(s, " to quit).");
 
+    setKeyPlace(s, KeyPlace::Winner);
     std::string key;
     if (!waitForKey(s, key)) return Flow::Stop;
     return key == kKeyEsc ? Flow::Exit : Flow::Restart;

@@ -42,6 +42,8 @@ enum class RollOutcome { Scores, Ends };
 
 // A roll goes on to the straight, to the prompt with dice to set aside, or ends the turn.
 RollOutcome rollAndJudge(Session& session) {
+    // The throw and what follows it are animations; a key then may be swallowed.
+    setKeyPlace(session.screen, KeyPlace::None);
     rollDice(session);
     evaluateRoll(session.game);
     if (session.game.turn.straight) {
@@ -80,6 +82,7 @@ Flow runTurnPrompt(Session& session) {
     TextScreen& s = session.screen;
     TurnState& t = session.game.turn;
     for (;;) {
+        setKeyPlace(s, KeyPlace::Turn);
         std::string key;
         // The one place of a turn where the game can be saved as it stands.
         if (!waitForKey(s, key)) return hangingUp(s) ? Flow::HangUp : Flow::Stop;

@@ -30,6 +30,7 @@ void printChevrons(TextScreen& s, int firstLeft, int firstRight) {
 void awardStraight(Session& session) {
     TextScreen& s = session.screen;
     GameState& g = session.game;
+    setKeyPlace(s, KeyPlace::None);
     moveCursor(s, 17, 48);
     print(s, "STRAIGHT = ");
     setForeground(s, 31);
@@ -55,6 +56,7 @@ void awardStraight(Session& session) {
 // and odd columns, for 20 cycles or until a key (which is swallowed).
 void noScoreEvent(Session& session) {
     TextScreen& s = session.screen;
+    setKeyPlace(s, KeyPlace::None);
     setColor(s, 7, 0);
     int flashes = 0;
     setColor(s, 15, 0);
@@ -121,6 +123,7 @@ Flow stand(Session& session) {
     if (t.turnPoints == 0) {
         askStandWithNothing(s);
         bool no = false;
+        setKeyPlace(s, KeyPlace::YesNo);
         for (;;) {
             std::string key;
             if (!waitForKey(s, key)) {
@@ -142,6 +145,8 @@ Flow stand(Session& session) {
         if (no) return Flow::Continue;
     }
 
+    // The message stays up a while, or until a key, which it uses up.
+    setKeyPlace(s, KeyPlace::None);
     Player& player = g.players[g.currentSeat];
     player.total += t.turnPoints;
     const std::string message = "Stand with" + numberText(t.turnPoints) + " points.";

@@ -75,9 +75,10 @@ class Backend {
     // keeps the process alive until runProgram has returned.
     virtual bool hangUpRequested() const { return false; }
 
-    // The kind of place the wait that follows is at (KeyPlace), called before every wait
-    // that reads keys, after present(). A frontend with on-screen keys offers that place's
-    // keys; the others ignore it.
+    // The kind of place the game is at (KeyPlace), called after every present(), so before
+    // every wait for a key and also through pauses and animations (KeyPlace::None while no
+    // key means anything). The same place usually comes many times in a row. A frontend with
+    // on-screen keys offers that place's keys; the others ignore it.
     virtual void acceptKeys(KeyPlace /*place*/) {}
     // What the game just showed or asks, told as one plain sentence, for a screen reader.
     // Every frontend is handed the same sentences; one that cannot speak ignores them.

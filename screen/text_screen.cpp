@@ -43,6 +43,13 @@ void putChar(TextScreen& s, std::uint8_t code) {
     advance(s);
 }
 
+// Every present names the place too, so that a frontend's keys follow the screen through
+// pauses and animations as well as waits for a key.
+void show(TextScreen& s) {
+    s.backend->present(s);
+    s.backend->acceptKeys(s.keyPlace);
+}
+
 int clampRow(int row) {
     return std::clamp(row, 1, kRows);
 }
@@ -200,8 +207,7 @@ std::string pollKey(TextScreen& s) {
 
 std::string waitKeyFor(TextScreen& s, std::chrono::microseconds length) {
     if (hangingUp(s)) return {};
-    s.backend->present(s);
-    s.backend->acceptKeys(s.keyPlace);
+    show(s);
     return s.backend->waitKey(length);
 }
 
@@ -211,13 +217,13 @@ void setNumLock(TextScreen& s, bool on) {
 
 void beep(TextScreen& s) {
     if (hangingUp(s)) return;
-    s.backend->present(s);
+    show(s);
     s.backend->beep();
 }
 
 void tone(TextScreen& s, int hz, int ticks) {
     if (hangingUp(s)) return;
-    s.backend->present(s);
+    show(s);
     s.backend->tone(hz, ticks);
 }
 
@@ -231,8 +237,7 @@ int clockSeconds(TextScreen& s) {
 // as it did when the wait was a loop of looks that read the clock before each.
 void waitSecondsOrKey(TextScreen& s, int seconds) {
     if (hangingUp(s)) return;
-    s.backend->present(s);
-    s.backend->acceptKeys(s.keyPlace);
+    show(s);
     const std::chrono::microseconds start = s.backend->timeOfDay();
     std::chrono::microseconds end = start + kKeyLook;
     if (seconds > 0)
@@ -251,7 +256,7 @@ void waitSecondsOrKey(TextScreen& s, int seconds) {
 
 void pauseSteps(TextScreen& s, int steps) {
     if (steps <= 0 || hangingUp(s)) return;
-    s.backend->present(s);
+    show(s);
     s.backend->pause(s.pauseStep * steps);
 }
 
@@ -267,8 +272,7 @@ bool waitForKey(TextScreen& s, std::string& key, std::string_view typed) {
     for (;;) {
         key.clear();
         if (hangingUp(s)) return false;
-        s.backend->present(s);
-        s.backend->acceptKeys(s.keyPlace);
+        show(s);
         while (key.empty()) {
             key = s.backend->waitKey(kNoTimeLimit);
             if (key.empty() && (stopRequested(s) || hangingUp(s))) return false;
@@ -312,7 +316,7 @@ void say(TextScreen& s, std::string_view sentence) {
 }
 
 void presentScreen(TextScreen& s) {
-    if (!hangingUp(s)) s.backend->present(s);
+    if (!hangingUp(s)) show(s);
 }
 
 }  // namespace tarnok

@@ -133,6 +133,7 @@ Flow showTotals(Session& session) {
         if (redrawPrompt || redrawIndicator) drawIndicator(s, g, view);
         redrawPrompt = redrawIndicator = false;
         setPages(s, 1, 1);
+        setKeyPlace(s, KeyPlace::Totals);
         std::string key;
         // Save is possible here too, and writes what it writes at the turn prompt.
         if (!waitForKey(s, key)) return hangingUp(s) ? Flow::HangUp : Flow::Stop;

@@ -49,6 +49,7 @@ Flow reportMissingGame(Session& session) {
     printLine(s, "No such game found.");
     moveCursor(s, 25, 27);
     print(s, "Press Return to continue...");
+    setKeyPlace(s, KeyPlace::Enter);
     std::string key;
     do {
         // The player has gone: back to the place that opened the menu, which knows what to do.
@@ -64,6 +65,7 @@ void printReport(TextScreen& s, const Failure& failure) {
     // The page drawn on is the one shown, or the report could end up out of sight (a
     // failure while the totals page is up).
     setPages(s, s.activePage, s.activePage);
+    setKeyPlace(s, KeyPlace::None);
     clearScreen(s);
     beep(s);
     print(s, "Error ");
@@ -87,6 +89,7 @@ Flow reportFileFailure(Session& session, const Failure& failure, const std::stri
     printLine(s, reason.substr(0, kColumns - 1));
     moveCursor(s, 25, 27);
     print(s, "Press any key to continue...");
+    setKeyPlace(s, KeyPlace::Continue);
     std::string key;
     return waitForKey(s, key) || hangingUp(s) ? Flow::Continue : Flow::Stop;
 }

@@ -23,6 +23,7 @@ Flow chooseFirstPlayer(Session& session) {
     printLine(s, "Odd  - I play first");
 
     std::string key;
+    setKeyPlace(s, KeyPlace::Enter);
     // When the player has gone, the die is thrown all the same and the game runs on to the
     // first turn prompt, to be saved there.
     do {
@@ -32,6 +33,7 @@ Flow chooseFirstPlayer(Session& session) {
         }
     } while (key != kKeyEnter);  // Esc too is only a key here
 
+    setKeyPlace(s, KeyPlace::None);
     const int thrownFace = static_cast<int>(random(s) * 6) + 1;
     const int dropRow = static_cast<int>(random(s) * 12) + 1;
     drawDie(s, thrownFace, dropRow, 35);
@@ -47,7 +49,9 @@ Flow chooseFirstPlayer(Session& session) {
     printLine(s, result);
     moveCursor(s, 25, 26);
     print(s, "Press any key to continue...");
+    setKeyPlace(s, KeyPlace::Continue);
     if (!waitForKey(s, key) && !hangingUp(s)) return Flow::Stop;
+    setKeyPlace(s, KeyPlace::None);
     return Flow::Continue;
 }
 

@@ -61,6 +61,7 @@ Flow openGameMenu(Session& session) {
     setNumLock(s, true);
     drawMenu(s);
     for (;;) {
+        setKeyPlace(s, KeyPlace::Menu);
         std::string key;
         // A player who has gone leaves as with Esc: the place that opened the menu knows
         // whether the game can be saved there.

@@ -81,6 +81,7 @@ Flow showNotice(Session& session) {
     composeNotice(s);
     setPages(s, 1, 1);
 
+    setKeyPlace(s, KeyPlace::Continue);
     waitKeyFor(s, kNoticeWait);                               // the key, if any, is consumed
     if (stopRequested(s) || hangingUp(s)) return Flow::Stop;  // no game yet to save
     setPages(s, 0, 0);

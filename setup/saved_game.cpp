@@ -30,11 +30,13 @@ void showProgress(TextScreen& s, const char* what, int gameNumber) {
     clearScreen(s);
     moveCursor(s, 13, 30);
     printLine(s, what + numberText(gameNumber) + "...");
+    setKeyPlace(s, KeyPlace::None);
     presentScreen(s);
 }
 
 // Keeps the message up long enough to read; a key cuts it short and is used up.
 void holdProgress(TextScreen& s) {
+    setKeyPlace(s, KeyPlace::None);
     waitKeyFor(s, kMessageTime);
 }
 
@@ -82,6 +84,7 @@ Flow askGameNumber(Session& session, int& gameNumber) {
         print(s, "-");
         moveCursor(s, 13, 51);
         print(s, "):");
+        setKeyPlace(s, KeyPlace::Number);
         const FieldResult entry = editField(s, session.editor, "0987654321", 2);
         // Gone: as with Esc, back to the place that opened the menu.
         if (entry.endKey.empty()) return hangingUp(s) ? Flow::Continue : Flow::Stop;

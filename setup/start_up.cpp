@@ -31,6 +31,7 @@ Flow askName(Session& session, int column, const std::string& prompt, const std:
         moveCursor(s, 12, column);
         print(s, prompt);
         session.editor.foldUpper = true;
+        setKeyPlace(s, KeyPlace::Name);
         const FieldResult entry = editField(s, session.editor, kNameCharacters, kMaxNameLength);
         setColor(s, 7, 0);
         if (entry.endKey.empty()) return Flow::Stop;
@@ -66,6 +67,7 @@ Flow askPlayerCount(Session& session) {
         showCursor(s, true);
         session.editor.brightText = true;
         session.editor.brackets = true;
+        setKeyPlace(s, KeyPlace::Number);
         const FieldResult entry = editField(s, session.editor, kDigits, 2);
         if (entry.endKey.empty()) return Flow::Stop;
         if (entry.endKey == kKeyEsc) {
@@ -111,6 +113,7 @@ Flow askWinningScore(Session& session) {
     moveCursor(s, 13, 30);
     printLine(s, "(10,000 is suggested)");
     moveCursor(s, 12, 50);
+    setKeyPlace(s, KeyPlace::Number);
     const FieldResult entry = editField(s, session.editor, kDigits, 6);
     setColor(s, 7, 0);
     if (entry.endKey.empty()) return Flow::Stop;

@@ -102,6 +102,8 @@ Flow playTitle(Session& session) {
     TextScreen& s = session.screen;
     // A player who skips the introduction gets the finished title and its wait at once.
     const bool quick = session.skipIntro;
+    // A key during the animation already acts as on the finished title.
+    setKeyPlace(s, KeyPlace::Title);
     std::string lastKey = animateTitle(s, quick ? 0 : kStepsPerCell);
 
     moveCursor(s, 18, 25);
@@ -124,6 +126,7 @@ Flow playTitle(Session& session) {
         const Flow flow = openGameMenu(session);
         if (flow != Flow::Continue) return flow;
         lastKey.clear();
+        setKeyPlace(s, KeyPlace::Title);
     }
 }
 
