@@ -3,11 +3,13 @@
 #include <chrono>
 #include <memory>
 
+#include "sound/tone_queue.h"
+
 namespace tarnok {
 
-// The PC speaker recreated on the computer's sound output: square waves generated here and
-// fed to one SDL audio device (mono, 16-bit). Only this file pair knows about SDL; the
-// terminal backend asks it for sounds.
+// The PC speaker recreated on the computer's sound output: the tone queue's square waves fed
+// to one SDL audio device (mono, 16-bit). Only the speaker knows about SDL, which it loads at
+// run time the first time it opens; the terminal and the window ask it for sounds.
 //
 // The device is opened by a thread of the speaker's own, so that a slow or missing sound
 // system does not hold up the start, and it is closed again after a few seconds of silence,
@@ -16,8 +18,8 @@ namespace tarnok {
 class Speaker {
   public:
     // Samples per second asked of the device, and samples per device buffer (10 ms).
-    static constexpr int kRate = 48000;
-    static constexpr int kBufferFrames = 480;
+    static constexpr int kRate = kToneRate;
+    static constexpr int kBufferFrames = kToneBufferFrames;
     // Silence after which the device is let go.
     static constexpr std::chrono::milliseconds kIdleClose{3000};
     // How long a sound waits for the first opening of the device to come out before it is
@@ -72,7 +74,7 @@ class Speaker {
     // Times the device has been opened. For the tests and the benchmark.
     int deviceOpenings() const;
 
-    struct State;  // shared with SDL's audio thread
+    struct State;  // shared with the device's thread and SDL's audio thread
 
   private:
     std::unique_ptr<State> state_;
