@@ -9,9 +9,13 @@ namespace {
 // SDL 2's library name has stayed the same through every 2.x release.
 constexpr const char* kSdlLibrary = "libSDL2-2.0.so.0";
 
+// A program that links SDL itself is served by the SDL it links (and by whatever stands in
+// front of it there, as a test's interposed calls); otherwise by the library just loaded.
 template <typename Call>
 bool take(void* library, const char* name, Call& call) {
-    call = reinterpret_cast<Call>(dlsym(library, name));
+    void* found = dlsym(RTLD_DEFAULT, name);
+    if (found == nullptr) found = dlsym(library, name);
+    call = reinterpret_cast<Call>(found);
     return call != nullptr;
 }
 
