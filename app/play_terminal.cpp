@@ -20,6 +20,7 @@ int playInTerminal(const ProgramOptions& options) {
     terminalOptions.speaker = &speaker;
     terminalOptions.bell = options.sound != SoundOutput::Off;
     terminalOptions.monochrome = options.monochrome;
+    terminalOptions.diceSeed = options.diceSeed;
     std::string error;
     auto terminal = TerminalBackend::open(terminalOptions, error);
     if (!terminal) {

@@ -19,6 +19,7 @@ int playInWindow(const ProgramOptions& options) {
     WindowOptions windowOptions;
     if (options.sound == SoundOutput::Speaker) windowOptions.speaker = &speaker;
     windowOptions.shape = options.squarePixels ? PixelShape::Square : PixelShape::Monitor;
+    windowOptions.diceSeed = options.diceSeed;
     std::string error;
     auto window = WindowBackend::open(windowOptions, error);
     if (!window) {

@@ -16,6 +16,13 @@ GameRandom::GameRandom() : GameRandom(systemEntropy()) {}
 GameRandom::GameRandom(const Entropy& entropy)
     : engine_(engineFrom(entropy.data(), entropy.size())) {}
 
+GameRandom GameRandom::repeatable(std::uint64_t seed) {
+    const Entropy words{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32)};
+    GameRandom random(words);
+    random.repeatable_ = true;
+    return random;
+}
+
 GameRandom::Entropy GameRandom::systemEntropy() {
     std::random_device device;  // getrandom() on Linux, the browser's crypto on the web
     Entropy entropy{};
@@ -30,6 +37,7 @@ double GameRandom::next() {
 }
 
 void GameRandom::mix(int seed) {
+    if (repeatable_) return;
     // 256 bits drawn from the state carry it over into the new one.
     std::uint32_t words[kEntropyWords + 1];
     for (std::size_t i = 0; i < kEntropyWords; i += 2) {

@@ -20,6 +20,10 @@ class GameRandom {
     GameRandom();
     // From the given words, for a run that is to be repeated.
     explicit GameRandom(const Entropy& entropy);
+    // From a number the player chose (--seed): the same number rolls the same dice on every
+    // run. The game's clock seed is then ignored, or the dice would change with the second
+    // the game began.
+    static GameRandom repeatable(std::uint64_t seed);
 
     // Uniform in [0, 1).
     double next();
@@ -31,6 +35,7 @@ class GameRandom {
 
   private:
     std::mt19937_64 engine_;
+    bool repeatable_ = false;  // mix() leaves the state alone
 };
 
 }  // namespace tarnok

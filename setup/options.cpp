@@ -1,5 +1,8 @@
 #include "setup/options.h"
 
+#include <charconv>
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 // The build passes the version from the project's own; a build that does not (a compiler run
@@ -67,7 +70,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments,
                 hasAttached = true;
             }
         }
-        const bool takesValue = name == "--saves" || name == "--speed";
+        const bool takesValue = name == "--saves" || name == "--speed" || name == "--seed";
         if (hasAttached && !takesValue)
             return invalid("option '" + std::string(name) + "' takes no value");
         std::string_view value;
@@ -108,6 +111,14 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments,
                 return invalid("option '--speed' takes fast, normal or slow, not '" +
                                std::string(value) + "'");
             options.pauseStep = chosen->step;
+        } else if (name == "--seed") {
+            std::uint64_t seed = 0;
+            const char* end = value.data() + value.size();
+            const auto [stop, failed] = std::from_chars(value.data(), end, seed);
+            if (value.empty() || failed != std::errc() || stop != end)
+                return invalid("option '--seed' takes a whole number from 0 to " +
+                               std::to_string(UINT64_MAX) + ", not '" + std::string(value) + "'");
+            options.diceSeed = seed;
         } else if (name == "--skip-intro") {
             options.skipIntro = true;
         } else if (argument.starts_with("-")) {
@@ -134,6 +145,8 @@ std::string usageText() {
            "  --bell            beeps as the terminal's bell, no tones (the default over ssh)\n"
            "  --speed SPEED     the pace of the game: fast, normal (the default) or slow\n"
            "  --skip-intro      start at the title, without the notice and its animation\n"
+           "  --seed N          the same dice on every run with the same N, for bug reports\n"
+           "                    and tests (without it the dice are fair and never repeat)\n"
            "  -h, --help        show this help and exit\n"
            "  --version         show the version and exit\n"
            "\n"

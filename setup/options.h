@@ -1,7 +1,9 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,9 @@ struct ProgramOptions {
     bool skipIntro = false;                     // no notice, the title drawn at once
     bool monochrome = false;                    // colours dropped, as on a monochrome screen
     bool squarePixels = false;  // the window at whole-number scales rather than stretched to 4:3
+    // Dice that repeat from run to run, for bug reports and tests; none: fair dice from the
+    // system's entropy.
+    std::optional<std::uint64_t> diceSeed;
 };
 
 enum class OptionsOutcome {

@@ -51,6 +51,22 @@ TEST(GameRandomTest, TheSameStateAndSeedRollTheSame) {
     EXPECT_NE(faces(c, 40), faces(d, 40));
 }
 
+// A seed the player gives rolls the same dice on every run, whatever second the game seeds
+// itself at; different seeds roll differently.
+TEST(GameRandomTest, AGivenSeedRepeatsWhateverTheClock) {
+    GameRandom a = GameRandom::repeatable(7);
+    GameRandom b = GameRandom::repeatable(7);
+    a.mix(3);
+    b.mix(59);
+    EXPECT_EQ(faces(a, 40), faces(b, 40));
+    GameRandom c = GameRandom::repeatable(7);
+    GameRandom d = GameRandom::repeatable(8);
+    EXPECT_NE(faces(c, 40), faces(d, 40));
+    GameRandom high = GameRandom::repeatable(7 + (std::uint64_t{1} << 32));
+    GameRandom low = GameRandom::repeatable(7);
+    EXPECT_NE(faces(high, 40), faces(low, 40));
+}
+
 // 60,000 throws: every face within a wide margin of its share (the chance of a fair die
 // falling outside it is far below one in a million), and every draw in [0, 1).
 TEST(GameRandomTest, TheDiceAreFair) {

@@ -32,6 +32,7 @@ void expectOptions(const ProgramOptions& want, const ProgramOptions& got, const 
     EXPECT_EQ(want.skipIntro, got.skipIntro) << what;
     EXPECT_EQ(want.monochrome, got.monochrome) << what;
     EXPECT_EQ(want.squarePixels, got.squarePixels) << what;
+    EXPECT_EQ(want.diceSeed, got.diceSeed) << what;
 }
 
 std::string describe(const std::vector<std::string>& arguments, const Environment& environment) {
@@ -87,6 +88,12 @@ TEST(Options, EachOptionAndCombinationsRunTheGameWithTheirSettings) {
          [](ProgramOptions& o) { o.pauseStep = microseconds(500); }},
         {{"--skip-intro"}, {}, [](ProgramOptions& o) { o.skipIntro = true; }},
         {{"--square-pixels"}, {}, [](ProgramOptions& o) { o.squarePixels = true; }},
+        {{"--seed", "0"}, {}, [](ProgramOptions& o) { o.diceSeed = 0; }},
+        {{"--seed=42"}, {}, [](ProgramOptions& o) { o.diceSeed = 42; }},
+        {{"--seed", "18446744073709551615"},
+         {},
+         [](ProgramOptions& o) { o.diceSeed = 18446744073709551615u; }},
+        {{"--seed", "1", "--seed", "2"}, {}, [](ProgramOptions& o) { o.diceSeed = 2; }},
         {{}, {{"NO_COLOR", "1"}}, [](ProgramOptions& o) { o.monochrome = true; }},
         {{}, {{"NO_COLOR", ""}}, [](ProgramOptions&) {}},
         {{"--window", "--saves", "s", "--bell", "--speed", "slow", "--skip-intro",
@@ -145,6 +152,16 @@ TEST(Options, MistakesAreRefusedWithAOneLineReason) {
         {{"--speed", "ludicrous"}, "option '--speed' takes fast, normal or slow, not 'ludicrous'"},
         {{"--speed", "FAST"}, "option '--speed' takes fast, normal or slow, not 'FAST'"},
         {{"--bell=yes"}, "option '--bell' takes no value"},
+        {{"--seed"}, "option '--seed' needs a value"},
+        {{"--seed", "-1"},
+         "option '--seed' takes a whole number from 0 to 18446744073709551615, not '-1'"},
+        {{"--seed", "12x"},
+         "option '--seed' takes a whole number from 0 to 18446744073709551615, not '12x'"},
+        {{"--seed", "18446744073709551616"},
+         "option '--seed' takes a whole number from 0 to 18446744073709551615, not "
+         "'18446744073709551616'"},
+        {{"--seed="},
+         "option '--seed' takes a whole number from 0 to 18446744073709551615, not ''"},
         {{"games"}, "unexpected argument 'games'"},
         {{"--window", "1"}, "unexpected argument '1'"},
     };
@@ -159,7 +176,7 @@ TEST(Options, UsageNamesEveryOptionAndVersionIsTheProjects) {
     const std::string usage = usageText();
     for (const char* option :
          {"--window", "--terminal", "--saves DIR", "--no-sound", "--bell", "--speed SPEED",
-          "--skip-intro", "--help", "--version", "TARNOK_SAVES", "NO_COLOR"})
+          "--skip-intro", "--seed N", "--help", "--version", "TARNOK_SAVES", "NO_COLOR"})
         EXPECT_NE(std::string::npos, usage.find(option)) << option;
     EXPECT_EQ(std::string("tarnok ") + TARNOK_TEST_VERSION, versionText());
 }

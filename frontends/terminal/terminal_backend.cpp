@@ -82,6 +82,7 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(const TerminalOptions& op
 bool TerminalBackend::start(const TerminalOptions& options, std::string& error) {
     output_ = options.output;
     speaker_ = options.speaker;
+    if (options.diceSeed) random_ = GameRandom::repeatable(*options.diceSeed);
     bell_ = options.bell;
     const int inputFd = fileno(options.input);
     outputFd_ = fileno(options.output);

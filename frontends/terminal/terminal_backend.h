@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "frontends/shared/real_clock.h"
@@ -31,6 +32,9 @@ struct TerminalOptions {
     bool bell = true;                    // without the speaker, a beep rings the terminal's bell
     bool monochrome = false;             // colours dropped, as on a monochrome terminal
     bool askToGrow = true;               // ask a terminal smaller than the screen to grow
+
+    // Dice that repeat from run to run; none: seeded from the system.
+    std::optional<std::uint64_t> diceSeed;
 };
 
 // The game on a real terminal through curses: its screen (the page drawn centred with its

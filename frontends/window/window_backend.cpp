@@ -36,6 +36,7 @@ std::unique_ptr<WindowBackend> WindowBackend::open(const WindowOptions& options,
 bool WindowBackend::start(const WindowOptions& options, std::string& error) {
     speaker_ = options.speaker;
     shape_ = options.shape;
+    if (options.diceSeed) random_ = GameRandom::repeatable(*options.diceSeed);
     if (!loadDefaultVgaFont(font_, error, fontNote_)) return false;
     // The game's own handlers see the stop signals, not SDL's (which would only post a quit).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +28,8 @@ struct WindowOptions {
     // Opened beside the window's video and closed with it (on the window's thread, as SDL
     // wants); beeps and tones when it has a device, silence otherwise.
     Speaker* speaker = nullptr;
-    bool handleSignals = true;  // Ctrl-C, SIGTERM and SIGHUP end the game
+    bool handleSignals = true;              // Ctrl-C, SIGTERM and SIGHUP end the game
+    std::optional<std::uint64_t> diceSeed;  // repeatable dice; none: from the system
 };
 
 // Why the window's game was asked to end.

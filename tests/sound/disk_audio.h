@@ -1,11 +1,16 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sound/speaker.h"
@@ -18,6 +23,32 @@ namespace tarnok::testing {
 // Samples the speaker makes for a tone of so many ticks of 1/18.2 s.
 inline std::int64_t framesFor(int ticks) {
     return std::llround(ticks * Speaker::kRate / 18.2);
+}
+
+// Whether the process holds the file open: the disk driver keeps its file open exactly as
+// long as the device is open.
+inline bool holdsFile(pid_t pid, const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path wanted = fs::weakly_canonical(path, error);
+    const fs::path fds = "/proc/" + std::to_string(pid) + "/fd";
+    for (const auto& fd : fs::directory_iterator(fds, error)) {
+        std::error_code unreadable;
+        if (fs::read_symlink(fd.path(), unreadable) == wanted) return true;
+    }
+    return false;
+}
+
+// Waits until the process has let its sound device go, however long a loaded machine takes
+// over it; false if it still holds it after the timeout, which no idle time explains.
+inline bool waitUntilDeviceLetGo(pid_t pid, const std::string& file,
+                                 std::chrono::seconds timeout = std::chrono::seconds(60)) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (holdsFile(pid, file)) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
 }
 
 inline std::vector<std::int16_t> readRawSamples(const std::string& path) {

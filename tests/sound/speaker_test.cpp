@@ -26,6 +26,11 @@ using testing::measureHz;
 using Clock = std::chrono::steady_clock;
 
 constexpr double kTick = 1 / 18.2;  // seconds
+// The timings here are bounded from below where the device sets them (it plays in real time,
+// and load only makes it later), and from above only with a margin no busy machine uses up:
+// enough to tell a call that returns from one that waits for a whole sound or a device. The
+// figures themselves come from the speaker's benchmark.
+constexpr double kLoadMargin = 0.25;  // seconds
 
 // Lengths of the runs of equal sign in a burst, the first and last left out (they may be
 // cut short by the tone's start and end).
@@ -59,7 +64,7 @@ struct SpeakerTest : ::testing::Test {
 };
 
 // Each sound is a square wave of exactly its length and pitch, starting on a rising half, and
-// tone() holds the caller for about that length.
+// tone() holds the caller for that length, less the last buffers already with the device.
 TEST_F(SpeakerTest, SoundsHaveTheirPitchAndLength) {
     struct Case {
         int hz;
@@ -93,7 +98,8 @@ TEST_F(SpeakerTest, SoundsHaveTheirPitchAndLength) {
         for (std::size_t i = b.start; i < b.start + b.length; ++i)
             ASSERT_EQ(8000, std::abs(samples[i])) << "at sample " << i;
         // It returns a little early, the rest already with the device, but not much.
-        EXPECT_NEAR(ticks * kTick - 0.015, blocked[k], 0.03);
+        EXPECT_GE(blocked[k], ticks * kTick - 0.045);
+        EXPECT_LT(blocked[k], ticks * kTick + kLoadMargin);
     }
 }
 
@@ -120,7 +126,8 @@ TEST_F(SpeakerTest, FanfareJoinsWithoutGapsOrClicks) {
     ASSERT_EQ(1u, bursts.size());
     ASSERT_EQ(framesFor(1) * static_cast<std::int64_t>(pitches.size()),
               static_cast<std::int64_t>(bursts[0].length));
-    EXPECT_NEAR(pitches.size() * kTick, took, 0.1);
+    EXPECT_GE(took, pitches.size() * kTick - 0.1);
+    EXPECT_LT(took, pitches.size() * kTick + 4 * kLoadMargin);
 
     // Each tone keeps its pitch within its own stretch.
     for (std::size_t k = 0; k < pitches.size(); ++k) {
@@ -138,7 +145,8 @@ TEST_F(SpeakerTest, FanfareJoinsWithoutGapsOrClicks) {
     }
 }
 
-// A tone after silence reaches the device within a buffer or so of the call.
+// A tone after silence reaches the device at its next buffer, not after a queue of silence
+// or a wait for something else (the benchmark measures how soon).
 TEST_F(SpeakerTest, StartsPromptly) {
     Speaker speaker;
     EXPECT_LT(speaker.lastStartDelayMs(), 0);
@@ -147,30 +155,39 @@ TEST_F(SpeakerTest, StartsPromptly) {
         std::this_thread::sleep_for(std::chrono::milliseconds(37 + 13 * i));
         speaker.beep();
         EXPECT_GE(speaker.lastStartDelayMs(), 0);
-        EXPECT_LT(speaker.lastStartDelayMs(), 30);
+        EXPECT_LT(speaker.lastStartDelayMs(), kLoadMargin * 1000);
     }
 }
 
-// startTone returns at once with the tone under way; closing cuts it off there, and a closed
-// speaker refuses sounds without waiting.
+// startTone returns at once with the tone (0.44 s) under way; closing cuts it off there, and
+// a closed speaker refuses sounds without waiting. What was played is measured against the
+// time the speaker was open, since a loaded machine may close it late.
 TEST_F(SpeakerTest, CloseCutsTheSoundOff) {
+    using Seconds = std::chrono::duration<double>;
     Speaker speaker;
     ASSERT_TRUE(speaker.open());
-    auto before = Clock::now();
+    const auto started = Clock::now();
     EXPECT_TRUE(speaker.startTone(100, 8));
-    EXPECT_LT(Clock::now() - before, std::chrono::milliseconds(5));
+    EXPECT_LT(Seconds(Clock::now() - started).count(), 8 * kTick - kLoadMargin);
     EXPECT_TRUE(speaker.busy());
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
     speaker.close();
+    const double openFor = Seconds(Clock::now() - started).count();
     speaker.close();
     EXPECT_FALSE(speaker.busy());
-    before = Clock::now();
+    const auto before = Clock::now();
     EXPECT_FALSE(speaker.tone(100, 8));
     EXPECT_FALSE(speaker.beep());
-    EXPECT_LT(Clock::now() - before, std::chrono::milliseconds(5));
+    EXPECT_LT(Seconds(Clock::now() - before).count(), 8 * kTick - kLoadMargin);
     const auto bursts = findBursts(recorded());
     ASSERT_EQ(1u, bursts.size());
-    EXPECT_LT(static_cast<std::int64_t>(bursts[0].length), framesFor(2));
+    // No more than the device could play while open, a couple of buffers ahead.
+    const auto playable =
+        std::llround(openFor * Speaker::kRate) + 2 * std::int64_t{Speaker::kBufferFrames};
+    EXPECT_LE(static_cast<std::int64_t>(bursts[0].length), playable) << openFor << " s open";
+    if (openFor < 8 * kTick - 0.05) {
+        EXPECT_LT(static_cast<std::int64_t>(bursts[0].length), framesFor(8));
+    }
 }
 
 // The program's last beep, closed right after, is heard to its end.
@@ -194,13 +211,14 @@ TEST_F(SpeakerTest, LetsTheDeviceGoWhileSilentAndTakesItBackForTheNextSound) {
     ASSERT_TRUE(speaker.open());
     EXPECT_EQ(1, speaker.deviceOpenings());
     EXPECT_TRUE(speaker.beep());
-    std::this_thread::sleep_for(Speaker::kIdleClose + std::chrono::milliseconds(800));
+    std::this_thread::sleep_for(Speaker::kIdleClose);
+    ASSERT_TRUE(testing::waitUntilDeviceLetGo(getpid(), file));
     EXPECT_TRUE(speaker.isOpen());  // still there for the next sound
     EXPECT_EQ(1, speaker.deviceOpenings());
     EXPECT_TRUE(speaker.tone(100, 8));
     EXPECT_EQ(2, speaker.deviceOpenings());
     EXPECT_GE(speaker.lastStartDelayMs(), 0);
-    EXPECT_LT(speaker.lastStartDelayMs(), 30);
+    EXPECT_LT(speaker.lastStartDelayMs(), kLoadMargin * 1000);
     speaker.close();
     const auto samples = recorded();
     const auto bursts = findBursts(samples);

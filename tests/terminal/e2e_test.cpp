@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "sound/speaker.h"
+#include "tests/sound/disk_audio.h"
 #include "tests/terminal/tmux_game.h"
 #include "tests/terminal/tmux_pane.h"
 
@@ -30,7 +31,7 @@ struct EndToEnd : ::testing::Test {
         ASSERT_TRUE(pane->started());
     }
     std::string file(const std::string& name) { return waitForFile(directory.file(name)); }
-    std::string game() const { return recordedRun(shellQuote(TARNOK_BINARY)); }
+    std::string game() const { return recordedRun(shellQuote(TARNOK_BINARY) + kFixedDice); }
     std::string probe(const std::string& mode) const {
         return recordedRun(shellQuote(TARNOK_PROBE) + " " + mode);
     }
@@ -100,7 +101,7 @@ TEST_F(EndToEnd, BoardShowsItsGlyphsAndColours) {
 // NO_COLOR (https://no-color.org) draws as on a monochrome terminal: every cell in the
 // terminal's own colours, the bright legend letters bold, the dice still there.
 TEST_F(EndToEnd, NoColorDrawsWithoutColours) {
-    start(recordedRun("NO_COLOR=1 " + shellQuote(TARNOK_BINARY)));
+    start(recordedRun("NO_COLOR=1 " + shellQuote(TARNOK_BINARY) + kFixedDice));
     ASSERT_TRUE(reachBoard(*pane)) << pane->last().dump();
     const PaneCapture& c = pane->last();
     int coloured = 0;
@@ -186,7 +187,7 @@ TEST_F(EndToEnd, CtrlZAndFgSuspendAndRepaint) {
     pane->type("stty -g > before");
     pane->sendKeys({"Enter"});
     ASSERT_FALSE(file("before").empty());
-    pane->type(shellQuote(TARNOK_BINARY));
+    pane->type(shellQuote(TARNOK_BINARY) + kFixedDice);
     pane->sendKeys({"Enter"});
     ASSERT_TRUE(reachBoard(*pane)) << pane->last().dump();
     pane->sendKeys({"C-z"});
@@ -316,12 +317,15 @@ TEST_F(EndToEnd, WithoutUtf8TheBoardUsesLineDrawing) {
 // times a second, and a wait that spun would use the whole two seconds of a processor. The
 // sound device is SDL's disk driver, let go after its silence.
 TEST_F(EndToEnd, AGameLeftAtTheTurnPromptSleeps) {
-    start(recordedRun("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
-                      shellQuote(directory.file("audio.raw")) + " " + shellQuote(TARNOK_BINARY)));
+    start(recordedRun(
+        "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + shellQuote(directory.file("audio.raw")) + " " +
+        shellQuote(TARNOK_BINARY) + kFixedDice));
     ASSERT_TRUE(reachBoard(*pane)) << pane->last().dump();
     const pid_t program = findChild(pane->panePid(), "tarnok");
     ASSERT_NE(0, program);
-    std::this_thread::sleep_for(Speaker::kIdleClose + std::chrono::milliseconds(500));
+    // Its silence lets the device go, however late a loaded machine gets round to it.
+    std::this_thread::sleep_for(Speaker::kIdleClose);
+    ASSERT_TRUE(waitUntilDeviceLetGo(program, directory.file("audio.raw")));
     const long before = wakeUpsOf(program);
     const double cpuBefore = cpuSecondsOf(program);
     std::this_thread::sleep_for(std::chrono::seconds(2));

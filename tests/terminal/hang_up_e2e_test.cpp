@@ -42,7 +42,7 @@ struct HangUpEndToEnd : ::testing::TestWithParam<Ending> {
             std::remove(directory.file(name).c_str());
         TmuxPane::Options options;
         options.directory = directory.path();
-        const std::string program = shellQuote(TARNOK_BINARY) + " 2>stderr";
+        const std::string program = shellQuote(TARNOK_BINARY) + kFixedDice + " 2>stderr";
         // A window that is closed takes the shell with it: no modes to record, and no shell
         // left waiting afterwards.
         const std::string command =
@@ -198,7 +198,7 @@ TEST_P(EndingSignal, SavesTheGameAndGivesTheTerminalBack) {
     TempDirectory directory;
     TmuxPane::Options options;
     options.directory = directory.path();
-    TmuxPane pane(recordedRun(shellQuote(TARNOK_BINARY) + " 2>stderr"), options);
+    TmuxPane pane(recordedRun(shellQuote(TARNOK_BINARY) + kFixedDice + " 2>stderr"), options);
     ASSERT_TRUE(pane.started());
     ASSERT_TRUE(reachBoard(pane)) << pane.last().dump();
     const pid_t program = findChild(pane.panePid(), "tarnok");

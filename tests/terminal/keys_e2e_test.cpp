@@ -23,7 +23,8 @@ struct KeysEndToEnd : ::testing::Test {
     void start() {
         TmuxPane::Options options;
         options.directory = directory.path();
-        pane = std::make_unique<TmuxPane>(recordedRun(shellQuote(TARNOK_BINARY)), options);
+        pane = std::make_unique<TmuxPane>(recordedRun(shellQuote(TARNOK_BINARY) + kFixedDice),
+                                          options);
         ASSERT_TRUE(pane->started());
     }
     // Sends keys once the prompt shows.

@@ -22,7 +22,7 @@ TEST(KeysSoundEndToEnd, AFlurryOfRefusedKeysCostsAtMostFifteenBeeps) {
     const std::string audio = directory.file("audio.raw");
     auto pane = std::make_unique<TmuxPane>(
         recordedRun("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + shellQuote(audio) + " " +
-                    shellQuote(TARNOK_BINARY)),
+                    shellQuote(TARNOK_BINARY) + kFixedDice),
         options);
     ASSERT_TRUE(pane->started());
     ASSERT_TRUE(reachBoard(*pane)) << pane->last().dump();

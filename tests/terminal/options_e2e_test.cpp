@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "tests/terminal/tmux_game.h"
 #include "tests/terminal/tmux_pane.h"
@@ -18,6 +20,15 @@ std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+// What --window says on a machine without a display, or in a build without the window.
+#if TARNOK_TEST_WINDOW
+constexpr const char* kNoWindowHere =
+    "tarnok: cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+#else
+constexpr const char* kNoWindowHere =
+    "tarnok: this build has no window; play in a terminal (tarnok --terminal)";
+#endif
 
 struct OptionsEndToEnd : ::testing::Test {
     TempDirectory directory;
@@ -45,7 +56,8 @@ TEST_F(OptionsEndToEnd, HelpAndVersionPrintAndExitZero) {
         const char* arguments;
         std::vector<const char*> shown;
     } cases[] = {
-        {"--help", {"Usage: tarnok [OPTION]...", "--saves DIR", "--speed SPEED", "--skip-intro"}},
+        {"--help",
+         {"Usage: tarnok [OPTION]...", "--saves DIR", "--speed SPEED", "--skip-intro", "--seed N"}},
         {"-h", {"Usage: tarnok [OPTION]..."}},
         {"--version", {"tarnok " TARNOK_VERSION}},
     };
@@ -79,9 +91,7 @@ TEST_F(OptionsEndToEnd, MistakesAreToldOnStandardErrorBeforeTheScreenStarts) {
         {"--saves", "2\n", "tarnok: option '--saves' needs a value", true},
         {"--saves nowhere", "2\n",
          "tarnok: cannot keep saved games in nowhere: No such file or directory", false},
-        {"--window", "1\n",
-         "tarnok: cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)",
-         false},
+        {"--window", "1\n", kNoWindowHere, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -101,45 +111,70 @@ TEST_F(OptionsEndToEnd, MistakesAreToldOnStandardErrorBeforeTheScreenStarts) {
     }
 }
 
-// The pace and the introduction as a player sees them: the pause under the title's credit
-// line is 3000 steps, 1.5 s fast and 6 s slow (3 s at the normal pace, which both bounds
-// keep out), and without the introduction there is no notice (which stands five seconds
-// unless a key ends it) and no pause at all. A key
-// typed during the pause is read when it ends, and the setup's first question follows.
+// The pace and the introduction as a player sees them. A key typed once the title has begun
+// cuts its animation short after the pass under way; the credit line then stands for its
+// pause of 3000 steps before the key is read and the setup asks its first question: 1.5 s
+// fast, 3 s at the normal pace, 6 s slow. Load only lengthens what is measured here (from the
+// key sent to the question seen), so the lower bounds hold on any machine; the one upper bound
+// keeps the normal pace out of the fast case with a margin of more than a second. Without the
+// introduction the notice (which stands five seconds unless a key ends it) is never shown.
 TEST_F(OptionsEndToEnd, SpeedAndSkipIntroChangeThePaceAndTheStart) {
     using Seconds = std::chrono::duration<double>;
     const struct {
         const char* arguments;
         bool notice;
-        double atLeast, atMost;  // seconds from the credit line to the first question
+        double atLeast, atMost;  // seconds from the key to the first question
     } cases[] = {
-        {"--speed fast", true, 1.0, 2.4},
-        {"--speed slow", true, 4.5, 12.0},
-        {"--skip-intro", false, 0.0, 1.5},
+        {"--speed fast", true, 1.4, 3.2},
+        {"--speed slow", true, 6.0, 60.0},
+        {"--skip-intro", false, 0.0, 2.5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
         start(shellQuote(TARNOK_BINARY) + " " + c.arguments);
-        const auto started = std::chrono::steady_clock::now();
         if (c.notice) {
             ASSERT_TRUE(pane->waitForText("is free software")) << pane->last().dump();
             pane->type("x");
+            ASSERT_TRUE(pane->waitForText("Press any key")) << pane->last().dump();
+        } else {
+            bool noticeShown = false;
+            ASSERT_TRUE(pane->waitUntil(
+                [&](const PaneCapture& capture) {
+                    noticeShown = noticeShown || capture.contains("is free software");
+                    return capture.contains("Game and program by");
+                },
+                std::chrono::seconds(20)))
+                << pane->last().dump();
+            EXPECT_FALSE(noticeShown);
         }
-        ASSERT_TRUE(pane->waitForText("Game and program by", std::chrono::seconds(20)))
-            << pane->last().dump();
-        const auto credit = std::chrono::steady_clock::now();
-        // The notice would have stood for five seconds before the title.
-        if (!c.notice) {
-            EXPECT_LT(Seconds(credit - started).count(), 4.0);
-        }
+        const auto typed = std::chrono::steady_clock::now();
         pane->type("x");
-        ASSERT_TRUE(pane->waitForText("How many players?", std::chrono::seconds(20)))
+        ASSERT_TRUE(pane->waitForText("How many players?", std::chrono::seconds(60)))
             << pane->last().dump();
-        const double took = Seconds(std::chrono::steady_clock::now() - credit).count();
+        const double took = Seconds(std::chrono::steady_clock::now() - typed).count();
         EXPECT_GE(took, c.atLeast);
         EXPECT_LE(took, c.atMost);
         pane->sendKeys({"Escape"});
     }
+}
+
+// The same seed rolls the same dice on every run, though each run starts at another second
+// of the clock; another seed rolls others.
+TEST_F(OptionsEndToEnd, ASeedRollsTheSameDiceOnEveryRun) {
+    std::vector<std::string> rolls;
+    for (const char* seed : {"0", "0", "5"}) {
+        SCOPED_TRACE(seed);
+        start(shellQuote(TARNOK_BINARY) + " --seed " + seed);
+        ASSERT_TRUE(reachBoard(*pane)) << pane->last().dump();
+        std::string roll;
+        for (int row = 1; row <= 9; ++row)
+            roll += pane->last().rowText(row) + "\n";
+        rolls.push_back(roll);
+        endFromBoard(*pane);
+        EXPECT_EQ("0\n", file("status"));
+    }
+    EXPECT_EQ(rolls[0], rolls[1]);
+    EXPECT_NE(rolls[0], rolls[2]);
 }
 
 // tmux does not resize itself on request, so the program runs inside a terminal that does:
@@ -160,7 +195,7 @@ TEST_F(OptionsEndToEnd, ASmallTerminalIsAskedToGrowAndGivenItsSizeBack) {
         options.directory = directory.path();
         options.width = c.columns;
         start(shellQuote(TARNOK_GROWING_TERMINAL) + " sizes " + std::to_string(c.rows) + " " +
-                  std::to_string(c.columns) + " " + shellQuote(TARNOK_BINARY),
+                  std::to_string(c.columns) + " " + shellQuote(TARNOK_BINARY) + kFixedDice,
               options);
         ASSERT_TRUE(reachBoard(*pane, 1, (c.columns - 80) / 2 + 1)) << pane->last().dump();
         EXPECT_FALSE(pane->last().contains("Please enlarge")) << pane->last().dump();

@@ -29,8 +29,8 @@ struct SavedGameEndToEnd : ::testing::Test {
     void start(const std::string& before = "", const std::string& after = "") {
         TmuxPane::Options options;
         options.directory = directory.path();
-        pane = std::make_unique<TmuxPane>(recordedRun(before + shellQuote(TARNOK_BINARY) + after),
-                                          options);
+        pane = std::make_unique<TmuxPane>(
+            recordedRun(before + shellQuote(TARNOK_BINARY) + kFixedDice + after), options);
         ASSERT_TRUE(pane->started());
     }
     // Esc until the menu shows: a pause that a key cuts short may swallow one.

@@ -27,7 +27,7 @@ struct SoundEndToEnd : ::testing::Test {
         const std::string audio = environment + "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
                                   shellQuote(directory.file("audio.raw")) + " ";
         pane = std::make_unique<TmuxPane>(
-            recordedRun(audio + shellQuote(TARNOK_BINARY) + arguments), options);
+            recordedRun(audio + shellQuote(TARNOK_BINARY) + kFixedDice + arguments), options);
         ASSERT_TRUE(pane->started());
     }
     // The bells the pane rang so far; tmux notes them a moment after they come.

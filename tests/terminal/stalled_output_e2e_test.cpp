@@ -50,7 +50,7 @@ class ProgramOnPty {
             for (const char* name : {"NO_COLOR", "SSH_CONNECTION", "SSH_TTY", "TARNOK_SAVES"})
                 unsetenv(name);
             execl(TARNOK_BINARY, TARNOK_BINARY, "--skip-intro", "--no-sound", "--speed", "fast",
-                  "--saves", ".", static_cast<char*>(nullptr));
+                  "--seed", "0", "--saves", ".", static_cast<char*>(nullptr));
             _exit(127);
         }
         if (pid_ < 0) return;

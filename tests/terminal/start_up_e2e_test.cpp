@@ -26,7 +26,8 @@ struct StartUpEndToEnd : ::testing::Test {
             std::remove(directory.file(name).c_str());
         TmuxPane::Options options;
         options.directory = directory.path();
-        pane = std::make_unique<TmuxPane>(recordedRun(shellQuote(TARNOK_BINARY)), options);
+        pane = std::make_unique<TmuxPane>(recordedRun(shellQuote(TARNOK_BINARY) + kFixedDice),
+                                          options);
         ASSERT_TRUE(pane->started());
     }
     std::string file(const std::string& name) { return waitForFile(directory.file(name)); }

@@ -31,8 +31,8 @@ struct StoppedOutput : ::testing::Test {
     void SetUp() override {
         TmuxPane::Options options;
         options.directory = directory.path();
-        pane = std::make_unique<TmuxPane>(recordedRun(shellQuote(TARNOK_BINARY) + " 2>stderr"),
-                                          options);
+        pane = std::make_unique<TmuxPane>(
+            recordedRun(shellQuote(TARNOK_BINARY) + kFixedDice + " 2>stderr"), options);
         ASSERT_TRUE(pane->started());
         ASSERT_TRUE(reachBoard(*pane)) << pane->last().dump();
     }

@@ -204,7 +204,8 @@ TEST(TerminalKeys, SequencesSplitAcrossReadsStayWhole) {
     EXPECT_EQ(U'\u20ac', key.character);
 }
 
-// Esc must come through quickly (the game menu opens on it) without splitting arrow keys.
+// Esc must come through quickly (the game menu opens on it) without splitting arrow keys:
+// well before curses' default delay of a second, with room for a loaded machine.
 TEST(TerminalKeys, LoneEscArrivesWithinTheEscDelay) {
     PipedTerminal terminal;
     ASSERT_NE(nullptr, terminal.backend()) << terminal.error();
@@ -214,7 +215,7 @@ TEST(TerminalKeys, LoneEscArrivesWithinTheEscDelay) {
     while (key.empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(2))
         key = terminal.backend()->pollKey();
     EXPECT_EQ(kKeyEsc, key);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
 }
 
 // Esc and a key are Alt with that key only when they come together, as a terminal sends

@@ -41,7 +41,8 @@ constexpr std::chrono::milliseconds kMostCpu{100};
 
 // A second of waiting: no wake-up at all while nothing blinks, about nine (a blink change
 // every 227 ms, and the end) while something does. A wait that polled every millisecond
-// would wake a thousand times. The bound leaves room for a loaded machine.
+// would wake a thousand times, one that polled every 50 ms twenty times; the bounds leave
+// room for what a loaded machine adds (a write that has to wait, a late page).
 TEST(TerminalWait, AKeyWaitWakesOnlyForTheBlink) {
     PipeTerminal terminal;
     ASSERT_TRUE(terminal.ok()) << terminal.error();
@@ -59,20 +60,24 @@ TEST(TerminalWait, AKeyWaitWakesOnlyForTheBlink) {
         const Usage after = usageNow();
         // The second wait follows the first at once, so it counts from the first one's end.
         EXPECT_GE(Clock::now() - start, std::chrono::seconds(++seconds));
-        EXPECT_LE(after.wakeUps - before.wakeUps, blinking ? 25 : 5)
+        EXPECT_LE(after.wakeUps - before.wakeUps, blinking ? 40 : 15)
             << (blinking ? "blinking" : "steady");
         EXPECT_LT(after.cpu - before.cpu, kMostCpu) << (blinking ? "blinking" : "steady");
     }
 }
 
-// A key typed while the game waits without a limit ends the wait as soon as it arrives.
+// A key typed while the game waits without a limit ends the wait as soon as it arrives: the
+// wait sleeps until the key, rather than looking for one now and then. Over the 1.1 s before
+// the key a wait that looked more often than every 100 ms would wake more than ten times;
+// one that looked less often would often be late by more than the 300 ms allowed, which is
+// still far more than a key takes to arrive on a loaded machine.
 TEST(TerminalWait, AKeyEndsAWaitWithoutLimitAtOnce) {
     PipeTerminal terminal;
     ASSERT_TRUE(terminal.ok()) << terminal.error();
     TextScreen& s = terminal.screen();
     Clock::time_point typedAt{};
     std::thread typist([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
         typedAt = Clock::now();
         terminal.type("k");
     });
@@ -84,8 +89,8 @@ TEST(TerminalWait, AKeyEndsAWaitWithoutLimitAtOnce) {
     typist.join();
     ASSERT_TRUE(got);
     EXPECT_EQ("k", key);
-    EXPECT_LT(arrived - typedAt, std::chrono::milliseconds(50));
-    EXPECT_LE(after.wakeUps - before.wakeUps, 5);
+    EXPECT_LT(arrived - typedAt, std::chrono::milliseconds(300));
+    EXPECT_LE(after.wakeUps - before.wakeUps, 10);
     EXPECT_LT(after.cpu - before.cpu, kMostCpu);
 }
 

@@ -7,6 +7,11 @@
 
 namespace tarnok::testing {
 
+// The dice of every game a test plays, added to the program's command line: the same on every
+// run, so that a test meets the rolls it was written for whatever the system's entropy. The
+// first roll of a game of two is 5 4 6 4 1 4: it scores, with a 1 and a 5, and is no straight.
+inline constexpr const char* kFixedDice = " --seed 0";
+
 // How the end-to-end tests get through the program to the game board and out again. Only
 // these functions know the way (the notice, the title, the setup prompts), so a change to
 // the start-up is made here once.

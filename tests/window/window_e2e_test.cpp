@@ -40,6 +40,8 @@ struct WindowEndToEnd : ::testing::Test {
         WindowGame::Options options;
         options.display = display->name();
         options.arguments = std::move(arguments);
+        // The dice every test game rolls (kFixedDice).
+        options.arguments.insert(options.arguments.end(), {"--seed", "0"});
         options.directory = directory.path();
         options.shape = shape;
         game = std::make_unique<WindowGame>(TARNOK_BINARY, options, font);
@@ -236,7 +238,7 @@ TEST(WindowFullScreen, AltEnterTogglesFullScreenAndBack) {
     TempDirectory directory;
     WindowGame::Options options;
     options.display = display.name();
-    options.arguments = {"--window", "--no-sound"};
+    options.arguments = {"--window", "--no-sound", "--seed", "0"};
     options.directory = directory.path();
     WindowGame game(TARNOK_BINARY, options, font);
     ASSERT_TRUE(game.findWindow()) << game.errorOutput();

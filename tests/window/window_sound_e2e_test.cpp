@@ -24,7 +24,7 @@ WindowGame::Options withDiskSound(const VirtualDisplay& display, const TempDirec
     setenv("SDL_DISKAUDIOFILE", directory.file("audio.raw").c_str(), 1);
     WindowGame::Options options;
     options.display = display.name();
-    options.arguments = {"--window"};
+    options.arguments = {"--window", "--seed", "0"};
     options.directory = directory.path();
     return options;
 }
