@@ -46,6 +46,8 @@ class BenchBackend : public ScriptedBackend {
         if (session_->game.finalRound) return " ";
         return ScriptedBackend::waitKey(timeout);
     }
+    // Told but not kept: a long run would hold millions of sentences.
+    void say(std::string_view) override {}
 
   private:
     const Session* session_;
@@ -118,6 +120,7 @@ class PolicyBackend : public ScriptedBackend {
         if (keysLeft() == 0) queueKey(choose());
         return ScriptedBackend::waitKey(timeout);
     }
+    void say(std::string_view) override {}  // as above
     std::int64_t turns = 0;
 
   private:

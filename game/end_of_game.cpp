@@ -3,9 +3,11 @@
 #include <string>
 
 #include "game/game_loop.h"
+#include "game/narration.h"
 #include "game/score_panel.h"
 #include "screen/board.h"
 #include "screen/keys.h"
+#include "setup/setup_narration.h"
 
 namespace tarnok {
 
@@ -40,6 +42,8 @@ Flow announceMark(Session& session) {
     print(s, "Press any key to continue.");
     setColor(s, 7, 0);
     setKeyPlace(s, KeyPlace::Continue);
+    say(s, markSentence(g));
+    say(s, anyKeyPrompt());
     std::string key;
     // When the player has gone, the game runs on to the next turn prompt, to be saved there.
     if (!waitForKey(s, key) && !hangingUp(s)) return Flow::Stop;
@@ -78,6 +82,8 @@ Flow announceWinner(Session& session) {
     print(s, " to quit).");
 
     setKeyPlace(s, KeyPlace::Winner);
+    say(s, winnerSentence(g));
+    say(s, winnerPrompt());
     std::string key;
     if (!waitForKey(s, key)) return Flow::Stop;
     return key == kKeyEsc ? Flow::Exit : Flow::Restart;

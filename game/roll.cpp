@@ -1,5 +1,6 @@
 #include "game/roll.h"
 
+#include "game/narration.h"
 #include "screen/board.h"
 
 namespace tarnok {
@@ -41,6 +42,7 @@ void rollDice(Session& session) {
         d.face[i] = draw(s, 6) + 1;
     clearRollArea(s);
     animateRoll(session);
+    say(s, rollSentence(session.game));
 }
 
 // The random draws come in a fixed order (all faces, then all row offsets, then one tilt

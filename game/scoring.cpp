@@ -1,5 +1,6 @@
 #include "game/scoring.h"
 
+#include "game/narration.h"
 #include "game/score_panel.h"
 #include "screen/board.h"
 
@@ -57,6 +58,7 @@ int countFace(GameState& g, int face) {
 // the triple (100 + 100 + 800 = 1000) and starts the count again.
 void takeSingleOne(Session& session) {
     TurnState& t = session.game.turn;
+    const int before = t.turnPoints;
     if (++t.onesTaken == 3) {
         addTurnPoints(session.game, 800);
         t.onesTaken = 0;
@@ -66,11 +68,13 @@ void takeSingleOne(Session& session) {
     moveDieToKept(session, 1);
     showTurnScore(session);
     --t.diceLeft;
+    say(session.screen, setAsideSentence(session.game, 1, 1, t.turnPoints - before));
 }
 
 // A single 5: 50, and the third from the same roll 400 (three 5s make 500).
 void takeSingleFive(Session& session) {
     TurnState& t = session.game.turn;
+    const int before = t.turnPoints;
     if (++t.fivesTaken == 3) {
         addTurnPoints(session.game, 400);
         t.fivesTaken = 0;
@@ -80,17 +84,20 @@ void takeSingleFive(Session& session) {
     moveDieToKept(session, 5);
     showTurnScore(session);
     --t.diceLeft;
+    say(session.screen, setAsideSentence(session.game, 5, 1, t.turnPoints - before));
 }
 
 // Three 2s, 3s, 4s or 6s: 100 times the face. 1s and 5s never come here; they are taken
 // singly and paid as a triple by the count above.
 void takeTriple(Session& session, int face) {
     TurnState& t = session.game.turn;
+    const int before = t.turnPoints;
     addTurnPoints(session.game, 100 * face);
     for (int k = 0; k < 3; ++k)
         moveDieToKept(session, face);
     showTurnScore(session);
     t.diceLeft -= 3;
+    say(session.screen, setAsideSentence(session.game, face, 3, t.turnPoints - before));
 }
 
 // Removes the die's picture from the roll area (only its own columns, so the neighbours

@@ -1,5 +1,6 @@
 #include "game/turn.h"
 
+#include "game/narration.h"
 #include "game/roll.h"
 #include "game/score_panel.h"
 #include "game/scoring.h"
@@ -32,6 +33,7 @@ void startTurn(Session& session) {
     g.dice.face.fill(0);
     g.dice.keptFace.fill(0);
     showCursor(s, false);
+    say(s, turnSentence(g));
 }
 
 namespace {
@@ -61,16 +63,16 @@ void setAsideFace(Session& session, int face) {
     GameState& g = session.game;
     g.turn.selectedFace = face;
     const int matches = countFace(g, face);
-    if (matches == 0)
+    if (matches == 0 || (face != 1 && face != 5 && matches < 3)) {
         beep(session.screen);
-    else if (face == 1)
+        say(session.screen, faceRefusedSentence(g, face));
+    } else if (face == 1) {
         takeSingleOne(session);
-    else if (face == 5)
+    } else if (face == 5) {
         takeSingleFive(session);
-    else if (matches >= 3)
+    } else {
         takeTriple(session, face);
-    else
-        beep(session.screen);
+    }
 }
 
 }  // namespace
@@ -89,6 +91,7 @@ Flow runTurnPrompt(Session& session) {
         if (key == kKeyEsc) {
             const Flow f = openGameMenu(session);
             if (f != Flow::Continue) return f;
+            say(s, turnResumedSentence(session.game));
             continue;
         }
         int code = keyCode(key);
@@ -107,10 +110,13 @@ Flow runTurnPrompt(Session& session) {
         if (code == 'T') {
             const Flow f = showTotals(session);
             if (f != Flow::Continue) return f;
+            say(s, turnResumedSentence(session.game));
             continue;
         }
         if (code < '1' || code > '6') {
             beep(s);
+            say(s, code == kEnter || code == 'R' ? rollRefusedSentence(key)
+                                                 : turnKeyRefusedSentence(key));
             continue;
         }
         setAsideFace(session, code - '0');

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/game_loop.h"
+#include "game/narration.h"
 #include "game/score_panel.h"
 #include "game/scoring.h"
 
@@ -42,6 +43,7 @@ void awardStraight(Session& session) {
             tone(s, hz, 1);
     addTurnPoints(g, 1500);
     showTurnScore(session);
+    say(s, straightSentence(g));
     waitSecondsOrKey(s, 3);
     moveCursor(s, 17, 48);
     printSpaces(s, 29);
@@ -57,6 +59,7 @@ void awardStraight(Session& session) {
 void noScoreEvent(Session& session) {
     TextScreen& s = session.screen;
     setKeyPlace(s, KeyPlace::None);
+    say(s, noScoreSentence(session.game.turn.turnPoints));
     setColor(s, 7, 0);
     int flashes = 0;
     setColor(s, 15, 0);
@@ -124,6 +127,7 @@ Flow stand(Session& session) {
         askStandWithNothing(s);
         bool no = false;
         setKeyPlace(s, KeyPlace::YesNo);
+        say(s, standQuestion());
         for (;;) {
             std::string key;
             if (!waitForKey(s, key)) {
@@ -138,17 +142,22 @@ Flow stand(Session& session) {
                 break;
             }
             beep(s);
+            say(s, answerRefusedSentence(key));
         }
         t.standDeclined = no;
         moveCursor(s, 17, 47);
         printSpaces(s, 31);
-        if (no) return Flow::Continue;
+        if (no) {
+            say(s, standDeclinedSentence());
+            return Flow::Continue;
+        }
     }
 
     // The message stays up a while, or until a key, which it uses up.
     setKeyPlace(s, KeyPlace::None);
     Player& player = g.players[g.currentSeat];
     player.total += t.turnPoints;
+    say(s, standSentence(g, t.turnPoints));
     const std::string message = "Stand with" + numberText(t.turnPoints) + " points.";
     moveCursor(s, 17, 47);
     tabTo(s, 62 - static_cast<int>(message.size()) / 2);

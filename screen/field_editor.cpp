@@ -1,5 +1,6 @@
 #include "screen/field_editor.h"
 
+#include "screen/key_names.h"
 #include "screen/keys.h"
 
 namespace tarnok {
@@ -155,6 +156,7 @@ FieldResult editField(TextScreen& s, FieldEditor& editor, std::string_view allow
         if (editor.insertMode) {
             if (!isAllowed(allowed, key)) {
                 beep(s);
+                say(s, keyRefusedSentence(key));
                 continue;
             }
             insertAtCursor(s, f, key[0]);
@@ -169,6 +171,7 @@ FieldResult editField(TextScreen& s, FieldEditor& editor, std::string_view allow
             print(s, key);
         } else {
             beep(s);
+            say(s, keyRefusedSentence(key));
             continue;
         }
         edited = true;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/narration.h"
 #include "screen/keys.h"
 #include "setup/game_menu.h"
 
@@ -39,6 +40,7 @@ void printTotalsRow(TextScreen& s, const GameState& g, const TotalsView& view) {
     const int offset = cursorRow(s) - kFirstListRow;
     const int seat = offset + view.firstShown - (g.onePlayerGame ? 1 : 0);
     const Player& player = g.players[seat];
+    say(s, totalsRowSentence(g, seat, view.leader));
     if (seat == g.currentSeat) {
         setForeground(s, 23);
         moveCursorColumn(s, 4);
@@ -87,6 +89,7 @@ void drawTotalsPage(TextScreen& s, const GameState& g, const TotalsView& view) {
     moveCursor(s, 22, 1);
     print(s, rule);
     moveCursor(s, kFirstListRow, 1);
+    say(s, totalsHeading(g));
     for (int seat = firstSeat(g); seat <= g.playerCount; ++seat)
         if (cursorRow(s) != 22) printTotalsRow(s, g, view);
     setColor(s, 7, 0);
@@ -101,6 +104,7 @@ void drawPrompt(TextScreen& s) {
     tabTo(s, 80);
     moveCursor(s, 25, 28);
     print(s, "Press Return to continue");
+    say(s, totalsPrompt());
 }
 
 // The arrow at row 8 that tells in which directions more seats lie.

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "screen/keys.h"
+#include "setup/setup_narration.h"
 
 namespace tarnok {
 
@@ -50,10 +51,13 @@ Flow reportMissingGame(Session& session) {
     moveCursor(s, 25, 27);
     print(s, "Press Return to continue...");
     setKeyPlace(s, KeyPlace::Enter);
+    say(s, missingGameSentence());
+    say(s, returnPrompt());
     std::string key;
     do {
         // The player has gone: back to the place that opened the menu, which knows what to do.
         if (!waitForKey(s, key)) return hangingUp(s) ? Flow::Continue : Flow::Stop;
+        if (key != kKeyEnter) say(s, enterRefusedSentence(key));
     } while (key != kKeyEnter);
     return Flow::Continue;
 }
@@ -80,6 +84,7 @@ void printReport(TextScreen& s, const Failure& failure) {
 // Every other failure: the report, which stays on the display when the program ends.
 void reportFailure(Session& session) {
     printReport(session.screen, session.failure);
+    say(session.screen, failureSentence(session.failure.code, session.failure.place));
 }
 
 // The game goes on after this one, so the report says in words what the numbers mean.
@@ -90,6 +95,8 @@ Flow reportFileFailure(Session& session, const Failure& failure, const std::stri
     moveCursor(s, 25, 27);
     print(s, "Press any key to continue...");
     setKeyPlace(s, KeyPlace::Continue);
+    say(s, failureSentence(failure.code, failure.place, reason));
+    say(s, anyKeyPrompt());
     std::string key;
     return waitForKey(s, key) || hangingUp(s) ? Flow::Continue : Flow::Stop;
 }

@@ -4,6 +4,7 @@
 
 #include "screen/board.h"
 #include "screen/keys.h"
+#include "setup/setup_narration.h"
 
 namespace tarnok {
 
@@ -24,6 +25,7 @@ Flow chooseFirstPlayer(Session& session) {
 
     std::string key;
     setKeyPlace(s, KeyPlace::Enter);
+    say(s, firstThrowPrompt());
     // When the player has gone, the die is thrown all the same and the game runs on to the
     // first turn prompt, to be saved there.
     do {
@@ -31,6 +33,7 @@ Flow chooseFirstPlayer(Session& session) {
             if (!hangingUp(s)) return Flow::Stop;
             break;
         }
+        if (key != kKeyEnter) say(s, enterRefusedSentence(key));
     } while (key != kKeyEnter);  // Esc too is only a key here
 
     setKeyPlace(s, KeyPlace::None);
@@ -50,6 +53,8 @@ Flow chooseFirstPlayer(Session& session) {
     moveCursor(s, 25, 26);
     print(s, "Press any key to continue...");
     setKeyPlace(s, KeyPlace::Continue);
+    say(s, firstThrowSentence(thrownFace));
+    say(s, anyKeyPrompt());
     if (!waitForKey(s, key) && !hangingUp(s)) return Flow::Stop;
     setKeyPlace(s, KeyPlace::None);
     return Flow::Continue;

@@ -2,6 +2,7 @@
 
 #include "screen/keys.h"
 #include "setup/saved_game.h"
+#include "setup/setup_narration.h"
 
 namespace tarnok {
 
@@ -60,6 +61,7 @@ Flow openGameMenu(Session& session) {
     // On, so that the keypad's digits can choose.
     setNumLock(s, true);
     drawMenu(s);
+    say(s, menuSentence());
     for (;;) {
         setKeyPlace(s, KeyPlace::Menu);
         std::string key;
@@ -78,6 +80,7 @@ Flow openGameMenu(Session& session) {
                 // The last seat gets its name last, so an empty one means no game is set up.
                 if (g.players[g.playerCount].name.empty()) {
                     beep(s);
+                    say(s, nothingToSaveSentence());
                     clearMenuRow(s);
                     return Flow::Continue;
                 }
@@ -87,6 +90,7 @@ Flow openGameMenu(Session& session) {
                 return backToOpener(session, loadGame(session), opener, editor);
             default:
                 beep(s);
+                say(s, menuRefusedSentence(key));
         }
     }
 }

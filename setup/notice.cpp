@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "setup/setup_narration.h"
+
 namespace tarnok {
 
 namespace {
@@ -82,6 +84,8 @@ Flow showNotice(Session& session) {
     setPages(s, 1, 1);
 
     setKeyPlace(s, KeyPlace::Continue);
+    say(s, noticeSentence());
+    say(s, anyKeyPrompt());
     waitKeyFor(s, kNoticeWait);                               // the key, if any, is consumed
     if (stopRequested(s) || hangingUp(s)) return Flow::Stop;  // no game yet to save
     setPages(s, 0, 0);

@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "game/game_loop.h"
+#include "game/narration.h"
 #include "screen/keys.h"
 #include "setup/failure.h"
 #include "setup/file_store.h"
 #include "setup/saved_game_file.h"
+#include "setup/setup_narration.h"
 
 namespace tarnok {
 
@@ -31,6 +33,7 @@ void showProgress(TextScreen& s, const char* what, int gameNumber) {
     moveCursor(s, 13, 30);
     printLine(s, what + numberText(gameNumber) + "...");
     setKeyPlace(s, KeyPlace::None);
+    say(s, progressSentence(what, gameNumber));
     presentScreen(s);
 }
 
@@ -85,6 +88,7 @@ Flow askGameNumber(Session& session, int& gameNumber) {
         moveCursor(s, 13, 51);
         print(s, "):");
         setKeyPlace(s, KeyPlace::Number);
+        say(s, gameNumberQuestion());
         const FieldResult entry = editField(s, session.editor, "0987654321", 2);
         // Gone: as with Esc, back to the place that opened the menu.
         if (entry.endKey.empty()) return hangingUp(s) ? Flow::Continue : Flow::Stop;
@@ -95,6 +99,7 @@ Flow askGameNumber(Session& session, int& gameNumber) {
             return Flow::Continue;
         }
         beep(s);
+        say(s, numberRefusedSentence());
     }
 }
 
@@ -167,6 +172,7 @@ Flow continueLoadedGame(Session& session) {
     setPages(session.screen, 0, 0);
     session.game.dice.keptCount = 0;
     redrawGameScreen(session);
+    say(session.screen, turnResumedSentence(session.game));
     return resumeTurn(session);
 }
 

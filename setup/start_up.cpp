@@ -8,6 +8,7 @@
 #include "setup/first_player.h"
 #include "setup/game_menu.h"
 #include "setup/notice.h"
+#include "setup/setup_narration.h"
 #include "setup/title.h"
 
 namespace tarnok {
@@ -32,6 +33,7 @@ Flow askName(Session& session, int column, const std::string& prompt, const std:
         print(s, prompt);
         session.editor.foldUpper = true;
         setKeyPlace(s, KeyPlace::Name);
+        say(s, namePrompt(prompt));
         const FieldResult entry = editField(s, session.editor, kNameCharacters, kMaxNameLength);
         setColor(s, 7, 0);
         if (entry.endKey.empty()) return Flow::Stop;
@@ -68,6 +70,7 @@ Flow askPlayerCount(Session& session) {
         session.editor.brightText = true;
         session.editor.brackets = true;
         setKeyPlace(s, KeyPlace::Number);
+        say(s, playerCountQuestion());
         const FieldResult entry = editField(s, session.editor, kDigits, 2);
         if (entry.endKey.empty()) return Flow::Stop;
         if (entry.endKey == kKeyEsc) {
@@ -78,6 +81,7 @@ Flow askPlayerCount(Session& session) {
         g.playerCount = fieldValue(entry.text);
         if (g.playerCount == 0) {
             beep(s);
+            say(s, numberRefusedSentence());
             continue;
         }
         g.onePlayerGame = g.playerCount == 1;
@@ -114,11 +118,13 @@ Flow askWinningScore(Session& session) {
     printLine(s, "(10,000 is suggested)");
     moveCursor(s, 12, 50);
     setKeyPlace(s, KeyPlace::Number);
+    say(s, winningScoreQuestion());
     const FieldResult entry = editField(s, session.editor, kDigits, 6);
     setColor(s, 7, 0);
     if (entry.endKey.empty()) return Flow::Stop;
     g.targetScore = fieldValue(entry.text);
     if (g.targetScore == 0) g.targetScore = kDefaultTarget;
+    say(s, targetSentence(g.targetScore));
     return Flow::Continue;
 }
 

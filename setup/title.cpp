@@ -5,6 +5,7 @@
 
 #include "screen/keys.h"
 #include "setup/game_menu.h"
+#include "setup/setup_narration.h"
 
 namespace tarnok {
 
@@ -104,6 +105,8 @@ Flow playTitle(Session& session) {
     const bool quick = session.skipIntro;
     // A key during the animation already acts as on the finished title.
     setKeyPlace(s, KeyPlace::Title);
+    say(s, titleSentence());
+    say(s, titlePrompt());
     std::string lastKey = animateTitle(s, quick ? 0 : kStepsPerCell);
 
     moveCursor(s, 18, 25);
@@ -127,6 +130,7 @@ Flow playTitle(Session& session) {
         if (flow != Flow::Continue) return flow;
         lastKey.clear();
         setKeyPlace(s, KeyPlace::Title);
+        say(s, titlePrompt());
     }
 }
 

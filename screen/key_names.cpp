@@ -1,0 +1,57 @@
+#include "screen/key_names.h"
+
+#include "screen/keys.h"
+
+namespace tarnok {
+
+namespace {
+
+std::string extendedName(char scan) {
+    switch (scan) {
+        case 'H':
+            return "Up";
+        case 'P':
+            return "Down";
+        case 'K':
+            return "Left";
+        case 'M':
+            return "Right";
+        case 'R':
+            return "Insert";
+        case 'S':
+            return "Delete";
+        case 'G':
+            return "Home";
+        case 'O':
+            return "End";
+        case 'I':
+            return "Page Up";
+        case 'Q':
+            return "Page Down";
+        default:
+            break;
+    }
+    const int code = static_cast<unsigned char>(scan);
+    if (code >= 59 && code <= 68) return "F" + std::to_string(code - 58);
+    return "That key";
+}
+
+}  // namespace
+
+std::string keyName(std::string_view key) {
+    if (isExtendedKey(key)) return extendedName(key[1]);
+    if (key == kKeyEnter) return "Enter";
+    if (key == kKeyEsc) return "Esc";
+    if (key == kKeyTab) return "Tab";
+    if (key == kKeyBackspace) return "Backspace";
+    if (key == " ") return "Space";
+    if (key.size() != 1 || key[0] < '!' || key[0] > '~') return "That key";
+    const char c = key[0];
+    return std::string(1, c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+}
+
+std::string keyRefusedSentence(std::string_view key) {
+    return keyName(key) + " refused.";
+}
+
+}  // namespace tarnok
