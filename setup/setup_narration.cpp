@@ -37,6 +37,16 @@ std::string namePrompt(std::string_view shown) {
     return std::string(shown.substr(0, end == std::string_view::npos ? 0 : end + 1));
 }
 
+std::string playerCountSentence(int count) {
+    if (count == 1) return "1 player, against the computer.";
+    return std::to_string(count) + " players.";
+}
+
+std::string nameSentence(int seat, std::string_view name) {
+    if (seat == 0) return "You are " + std::string(name) + ".";
+    return "Player " + std::to_string(seat) + " is " + std::string(name) + ".";
+}
+
 std::string winningScoreQuestion() {
     return "Enter the winning score: (10,000 is suggested)";
 }

@@ -22,6 +22,10 @@ std::string playerCountQuestion();
 std::string numberRefusedSentence();
 // The name prompt as its screen shows it ("Your name :", "Name of player # 2: "), trimmed.
 std::string namePrompt(std::string_view shown);
+// What the entries came to: "2 players.", "Player 2 is BOB." ("You are ANN." for seat 0,
+// the one player), so that a name left empty is heard with its default.
+std::string playerCountSentence(int count);
+std::string nameSentence(int seat, std::string_view name);
 std::string winningScoreQuestion();
 std::string targetSentence(int target);
 

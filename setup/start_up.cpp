@@ -85,6 +85,7 @@ Flow askPlayerCount(Session& session) {
             continue;
         }
         g.onePlayerGame = g.playerCount == 1;
+        say(s, playerCountSentence(g.playerCount));
         return Flow::Continue;
     }
 }
@@ -94,6 +95,7 @@ Flow askNames(Session& session) {
     if (g.onePlayerGame) {
         const Flow flow = askName(session, 16, "Your name : ", "CHALLENGER", g.players[1].name);
         if (flow != Flow::Continue) return flow;
+        say(session.screen, nameSentence(0, g.players[1].name));
         g.players[0].name = "THE COMPUTER";
         return Flow::Continue;
     }
@@ -101,6 +103,7 @@ Flow askNames(Session& session) {
         const Flow flow = askName(session, 15, "Name of player #" + numberText(p) + ": ",
                                   "PLAYER NUMBER" + numberText(p), g.players[p].name);
         if (flow != Flow::Continue) return flow;
+        say(session.screen, nameSentence(p, g.players[p].name));
     }
     return Flow::Continue;
 }

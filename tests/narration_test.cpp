@@ -12,6 +12,7 @@
 #include "screen/key_names.h"
 #include "screen/keys.h"
 #include "screen/scripted_backend.h"
+#include "screen/totals_screen.h"
 #include "setup/program.h"
 #include "setup/setup_narration.h"
 #include "tests/temp_directory.h"
@@ -89,10 +90,10 @@ TEST_F(NarrationGame, ASetupAndFourTurns) {
     expectSentences(backend.sentences(), "narration_game.txt");
 }
 
-// ANN and BOB playing to 250: ANN's three 1s break the mark, BOB's last turn scores
-// nothing, and the winner screen is left with Esc.
+// ANN and a second player left with the default name, playing to 250: ANN's three 1s break
+// the mark, the other's last turn scores nothing, and the winner screen is left with Esc.
 TEST_F(NarrationGame, TheMarkTheLastTurnAndTheWinner) {
-    keys("nt2\rann\rbob\r250\r");
+    keys("nt2\rann\r\r250\r");
     roll({1, 1, 1, 2, 3, 4});
     keys("r111s.");
     keys("x");  // the mark screen
@@ -121,6 +122,26 @@ TEST_F(NarrationGame, SavedGameErrors) {
     EXPECT_EQ(0, runProgram(session).status);
     EXPECT_EQ(0u, backend.keysLeft());
     expectSentences(backend.sentences(), "narration_saved_game_errors.txt");
+}
+
+// The totals of thirteen seats: the first twelve rows, and the row each Down brings into view.
+TEST_F(NarrationGame, TotalsTellTheRowsShownAndEachRowScrolledIn) {
+    GameState& g = session.game;
+    g.playerCount = 13;
+    for (int seat = 1; seat <= 13; ++seat)
+        g.players[seat] = {"P" + std::to_string(seat), 50 * seat};
+    g.currentSeat = 13;
+    backend.queueKey(kKeyDown);
+    backend.queueKey(kKeyDown);  // at the bottom already
+    backend.queueKey(kKeyEnter);
+    EXPECT_EQ(Flow::Continue, showTotals(session));
+    const std::vector<std::string>& said = backend.sentences();
+    ASSERT_EQ(15u, said.size()) << "the second Down and Enter add nothing";
+    EXPECT_EQ("Totals, seats 1 to 12 of 13; Up and Down scroll.", said[0]);
+    EXPECT_EQ("1. P1: 50 points, 600 behind.", said[1]);
+    EXPECT_EQ("12. P12: 600 points, 50 behind.", said[12]);
+    EXPECT_EQ("Press Return to continue.", said[13]);
+    EXPECT_EQ("13. P13: 650 points, leading, to play.", said[14]);
 }
 
 // A game state on its own, for the wordings a short game does not reach.
