@@ -21,6 +21,7 @@ int playInTerminal(const ProgramOptions& options) {
     terminalOptions.bell = options.sound != SoundOutput::Off;
     terminalOptions.monochrome = options.monochrome;
     terminalOptions.diceSeed = options.diceSeed;
+    terminalOptions.colors = options.colors;
     std::string error;
     auto terminal = TerminalBackend::open(terminalOptions, error);
     if (!terminal) {

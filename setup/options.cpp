@@ -30,6 +30,16 @@ constexpr Speed kSpeeds[] = {
     {"slow", std::chrono::microseconds(2000)},
 };
 
+struct Depth {
+    std::string_view name;
+    ColorDepth depth;
+};
+constexpr Depth kDepths[] = {
+    {"16", ColorDepth::Ansi16},
+    {"256", ColorDepth::Cube256},
+    {"truecolor", ColorDepth::TrueColor},
+};
+
 // The defaults, with what the environment changes in them.
 ProgramOptions fromEnvironment(const EnvironmentLookup& environment) {
     ProgramOptions options;
@@ -70,7 +80,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments,
                 hasAttached = true;
             }
         }
-        const bool takesValue = name == "--saves" || name == "--speed" || name == "--seed";
+        const bool takesValue =
+            name == "--saves" || name == "--speed" || name == "--seed" || name == "--colors";
         if (hasAttached && !takesValue)
             return invalid("option '" + std::string(name) + "' takes no value");
         std::string_view value;
@@ -119,6 +130,14 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments,
                 return invalid("option '--seed' takes a whole number from 0 to " +
                                std::to_string(UINT64_MAX) + ", not '" + std::string(value) + "'");
             options.diceSeed = seed;
+        } else if (name == "--colors") {
+            const Depth* chosen = nullptr;
+            for (const Depth& depth : kDepths)
+                if (depth.name == value) chosen = &depth;
+            if (chosen == nullptr)
+                return invalid("option '--colors' takes 16, 256 or truecolor, not '" +
+                               std::string(value) + "'");
+            options.colors = chosen->depth;
         } else if (name == "--skip-intro") {
             options.skipIntro = true;
         } else if (argument.starts_with("-")) {
@@ -147,6 +166,8 @@ std::string usageText() {
            "  --skip-intro      start at the title, without the notice and its animation\n"
            "  --seed N          the same dice on every run with the same N, for bug reports\n"
            "                    and tests (without it the dice are fair and never repeat)\n"
+           "  --colors DEPTH    the colours sent to a terminal: 16 (its own), 256 or truecolor\n"
+           "                    (the PC's exact colours); the default is what it says it shows\n"
            "  -h, --help        show this help and exit\n"
            "  --version         show the version and exit\n"
            "\n"

@@ -23,6 +23,14 @@ enum class SoundOutput {
     Off,
 };
 
+// How many colours a terminal is sent.
+enum class ColorDepth {
+    Automatic,  // as the terminal's description and $COLORTERM promise
+    Ansi16,     // the terminal's own 16 colours
+    Cube256,    // the nearest of the 256-colour cube
+    TrueColor,  // the PC's exact colours
+};
+
 // Everything the command line and the environment can change. The defaults are the game as
 // it has always been.
 struct ProgramOptions {
@@ -32,6 +40,7 @@ struct ProgramOptions {
     std::chrono::microseconds pauseStep{1000};  // the length of one step of every pause
     bool skipIntro = false;                     // no notice, the title drawn at once
     bool monochrome = false;                    // colours dropped, as on a monochrome screen
+    ColorDepth colors = ColorDepth::Automatic;  // in a terminal; monochrome wins
     bool squarePixels = false;  // the window at whole-number scales rather than stretched to 4:3
     // Dice that repeat from run to run, for bug reports and tests; none: fair dice from the
     // system's entropy.

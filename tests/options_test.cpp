@@ -33,6 +33,7 @@ void expectOptions(const ProgramOptions& want, const ProgramOptions& got, const 
     EXPECT_EQ(want.monochrome, got.monochrome) << what;
     EXPECT_EQ(want.squarePixels, got.squarePixels) << what;
     EXPECT_EQ(want.diceSeed, got.diceSeed) << what;
+    EXPECT_EQ(want.colors, got.colors) << what;
 }
 
 std::string describe(const std::vector<std::string>& arguments, const Environment& environment) {
@@ -96,6 +97,18 @@ TEST(Options, EachOptionAndCombinationsRunTheGameWithTheirSettings) {
         {{"--seed", "1", "--seed", "2"}, {}, [](ProgramOptions& o) { o.diceSeed = 2; }},
         {{}, {{"NO_COLOR", "1"}}, [](ProgramOptions& o) { o.monochrome = true; }},
         {{}, {{"NO_COLOR", ""}}, [](ProgramOptions&) {}},
+        {{"--colors", "16"}, {}, [](ProgramOptions& o) { o.colors = ColorDepth::Ansi16; }},
+        {{"--colors=256"}, {}, [](ProgramOptions& o) { o.colors = ColorDepth::Cube256; }},
+        {{"--colors", "256", "--colors", "truecolor"},
+         {},
+         [](ProgramOptions& o) { o.colors = ColorDepth::TrueColor; }},
+        // The depth is kept, and the terminal drops the colours all the same.
+        {{"--colors", "truecolor"},
+         {{"NO_COLOR", "1"}},
+         [](ProgramOptions& o) {
+             o.colors = ColorDepth::TrueColor;
+             o.monochrome = true;
+         }},
         {{"--window", "--saves", "s", "--bell", "--speed", "slow", "--skip-intro",
           "--square-pixels"},
          {{"NO_COLOR", "yes"}},
@@ -162,6 +175,8 @@ TEST(Options, MistakesAreRefusedWithAOneLineReason) {
          "'18446744073709551616'"},
         {{"--seed="},
          "option '--seed' takes a whole number from 0 to 18446744073709551615, not ''"},
+        {{"--colors"}, "option '--colors' needs a value"},
+        {{"--colors", "24bit"}, "option '--colors' takes 16, 256 or truecolor, not '24bit'"},
         {{"games"}, "unexpected argument 'games'"},
         {{"--window", "1"}, "unexpected argument '1'"},
     };
@@ -174,9 +189,9 @@ TEST(Options, MistakesAreRefusedWithAOneLineReason) {
 
 TEST(Options, UsageNamesEveryOptionAndVersionIsTheProjects) {
     const std::string usage = usageText();
-    for (const char* option :
-         {"--window", "--terminal", "--saves DIR", "--no-sound", "--bell", "--speed SPEED",
-          "--skip-intro", "--seed N", "--help", "--version", "TARNOK_SAVES", "NO_COLOR"})
+    for (const char* option : {"--window", "--terminal", "--saves DIR", "--no-sound", "--bell",
+                               "--speed SPEED", "--skip-intro", "--seed N", "--colors DEPTH",
+                               "--help", "--version", "TARNOK_SAVES", "NO_COLOR"})
         EXPECT_NE(std::string::npos, usage.find(option)) << option;
     EXPECT_EQ(std::string("tarnok ") + TARNOK_TEST_VERSION, versionText());
 }

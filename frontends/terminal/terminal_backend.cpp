@@ -132,8 +132,9 @@ bool TerminalBackend::start(const TerminalOptions& options, std::string& error) 
     // Curses clears the screen once and is never asked to draw again: the writer sends the
     // frames itself. An untouched curses window keeps key reads from redrawing.
     wrefresh(stdscr);
+    const char* colorTerm = options.colorTerm ? options.colorTerm : std::getenv("COLORTERM");
     screen_.open(options.output, outputFd_, handleSignals_ ? stopSignalFd() : -1,
-                 options.monochrome, isSlowLine(outputFd_));
+                 {options.monochrome, options.colors, colorTerm}, isSlowLine(outputFd_));
     readTerminalSize();
     if (options.askToGrow && screen_.tooSmall()) askToGrow();
     if (handleSignals_)

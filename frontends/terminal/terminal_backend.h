@@ -15,6 +15,7 @@
 #include "screen/backend.h"
 #include "screen/game_random.h"
 #include "screen/text_screen.h"
+#include "setup/options.h"
 
 struct screen;  // curses' SCREEN; only the terminal sources see inside it
 
@@ -26,12 +27,14 @@ struct TerminalOptions {
     std::FILE* input = stdin;
     std::FILE* output = stdout;
     const char* terminalType = nullptr;  // nullptr: $TERM
+    const char* colorTerm = nullptr;     // nullptr: $COLORTERM
     bool requireTerminal = true;         // refuse redirected input or output
     bool handleSignals = true;           // Ctrl-C, Ctrl-Z, SIGTERM, SIGHUP, resizes, crashes
     Speaker* speaker = nullptr;          // sounds beep and tone when open; else bell and silence
     bool bell = true;                    // without the speaker, a beep rings the terminal's bell
     bool monochrome = false;             // colours dropped, as on a monochrome terminal
-    bool askToGrow = true;               // ask a terminal smaller than the screen to grow
+    ColorDepth colors = ColorDepth::Automatic;  // how many colours are sent, if any
+    bool askToGrow = true;                      // ask a terminal smaller than the screen to grow
 
     // Dice that repeat from run to run; none: seeded from the system.
     std::optional<std::uint64_t> diceSeed;

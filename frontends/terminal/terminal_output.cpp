@@ -7,6 +7,8 @@
 
 #include <cerrno>
 
+#include "frontends/terminal/terminal_colors.h"
+
 namespace tarnok {
 
 namespace {
@@ -45,7 +47,7 @@ constexpr int kAnsiColor[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 }  // namespace
 
-void TerminalWriter::load(bool monochrome) {
+void TerminalWriter::load(bool monochrome, ColorDepth depth, const char* colorTerm) {
     cup_ = capability("cup");
     cuf_ = capability("cuf");
     addresses_.clear();
@@ -68,15 +70,25 @@ void TerminalWriter::load(bool monochrome) {
 
     const std::string setaf = capability("setaf");
     const std::string setab = capability("setab");
-    const int colors = tigetnum("colors");
-    colors_ = !monochrome && colors >= 8 && !setaf.empty() && !setab.empty();
-    sixteen_ = colors_ && colors >= 16;
+    const ColorCues cues = readColorCues(colorTerm);
+    depth_ = colorDepthFor(depth, cues);
+    if (monochrome) {
+        colors_ = sixteen_ = false;
+    } else if (depth_ == ColorDepth::Ansi16) {
+        colors_ = cues.colors >= 8 && !setaf.empty() && !setab.empty();
+        sixteen_ = colors_ && cues.colors >= 16;
+    } else {
+        colors_ = sixteen_ = true;  // asked for, or promised beyond what terminfo's colors say
+    }
     if (colors_) {
         for (int c = 0; c < 16; ++c)
             foregrounds_[c] =
-                withParameters(setaf, kAnsiColor[c & 7] + (sixteen_ && c >= 8 ? 8 : 0));
+                depth_ == ColorDepth::Ansi16
+                    ? withParameters(setaf, kAnsiColor[c & 7] + (sixteen_ && c >= 8 ? 8 : 0))
+                    : directColorSequence(depth_, c, false);
         for (int c = 0; c < 8; ++c)
-            backgrounds_[c] = withParameters(setab, kAnsiColor[c]);
+            backgrounds_[c] = depth_ == ColorDepth::Ansi16 ? withParameters(setab, kAnsiColor[c])
+                                                           : directColorSequence(depth_, c, true);
     }
     backgroundErase_ = tigetflag("bce") > 0;
 

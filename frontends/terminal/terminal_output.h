@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "setup/options.h"
+
 namespace tarnok {
 
 // How one cell is to look: its PC colours and the attributes the terminal needs for them.
@@ -29,13 +31,17 @@ class TerminalWriter {
     TerminalWriter(const TerminalWriter&) = delete;
     TerminalWriter& operator=(const TerminalWriter&) = delete;
 
-    // Reads the capabilities of the terminal that curses has set up; a monochrome writer uses
+    // Reads the capabilities of the terminal that curses has set up, with the colours in the
+    // depth asked for (Automatic: the best the terminal promises); a monochrome writer uses
     // none of its colours.
-    void load(bool monochrome = false);
+    void load(bool monochrome = false, ColorDepth depth = ColorDepth::Automatic,
+              const char* colorTerm = nullptr);
     void setSize(int rows, int columns);
 
     bool hasColors() const { return colors_; }
     bool hasSixteenColors() const { return sixteen_; }
+    // How many colours are sent, when any are.
+    ColorDepth colorDepth() const { return depth_; }
     // Whether the terminal can blink text itself (terminfo's blink).
     bool hasBlink() const { return !blink_.empty(); }
     // The terminal's character for a VT100 line-drawing letter ('q' for a horizontal line),
@@ -101,6 +107,7 @@ class TerminalWriter {
     std::array<char, 128> lineDrawing_{};
     bool colors_ = false;
     bool sixteen_ = false;
+    ColorDepth depth_ = ColorDepth::Ansi16;
     bool backgroundErase_ = false;
     bool lastCellWritable_ = true;
     bool sgr0EndsLineDrawing_ = false;

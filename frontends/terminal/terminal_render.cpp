@@ -42,11 +42,12 @@ TerminalStyle styleOf(Cell cell, const TerminalGlyph& glyph) {
 
 }  // namespace
 
-void TerminalScreen::open(std::FILE* file, int fd, int goneFd, bool monochrome, bool slowLine) {
+void TerminalScreen::open(std::FILE* file, int fd, int goneFd, const Colors& colors,
+                          bool slowLine) {
     file_ = file;
     fd_ = fd;
     goneFd_ = goneFd;
-    writer_.load(monochrome);
+    writer_.load(colors.monochrome, colors.depth, colors.colorTerm);
     terminalBlink_ = writer_.hasBlink() && slowLine;
     glyphs_ = buildTerminalGlyphs(writer_);
 }

@@ -21,7 +21,12 @@ class TerminalScreen {
     // Takes the capabilities of the terminal curses has set up. Output goes to fd (file for
     // the text left behind); a write waiting for room gives up once goneFd (when not -1)
     // becomes readable.
-    void open(std::FILE* file, int fd, int goneFd, bool monochrome, bool slowLine);
+    struct Colors {
+        bool monochrome = false;
+        ColorDepth depth = ColorDepth::Automatic;
+        const char* colorTerm = nullptr;  // $COLORTERM's value
+    };
+    void open(std::FILE* file, int fd, int goneFd, const Colors& colors, bool slowLine);
 
     // What the game wants shown: its visible page and cursor.
     void want(const TextScreen& screen);

@@ -45,13 +45,34 @@ struct EndToEnd : ::testing::Test {
 
 // Frame, legend and dice in their glyphs and PC colours, on a background painted black.
 // With sixteen colours the bright legend letters are colour 15; with eight, bold colour 7.
+// Where the terminal can show them, the colours are the PC's: its exact RGB with true
+// colour, the nearest of the 256-colour cube with 256, brown in either, not yellow.
 TEST_F(EndToEnd, BoardShowsItsGlyphsAndColours) {
-    for (const auto& [term, legendColor, legendBold] :
-         {std::tuple{"tmux-256color", 15, false}, std::tuple{"screen", 7, true}}) {
-        SCOPED_TRACE(term);
+    struct Case {
+        const char* term;
+        std::string run;  // what comes before the program and after it
+        std::string options;
+        int legendColor;
+        bool legendBold;
+        const char* diceSgr;
+        const char* blackSgr;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"tmux-256color", "",                     "",              15, false, "38;5;130",      "48;5;16"},
+        {"tmux-256color", "COLORTERM=truecolor ", "",              15, false, "38;2;170;85;0", "48;2;0;0;0"},
+        {"tmux-256color", "COLORTERM=24bit ",     " --colors 256", 15, false, "38;5;130",      "48;5;16"},
+        {"tmux-256color", "",                     " --colors 16",  15, false, "33",            "40"},
+        {"screen",        "",                     "",              7,  true,  "33",            "40"},
+        {"screen",        "",                     " --colors truecolor", 15, false, "38;2;170;85;0", "48;2;0;0;0"},
+    };
+    // clang-format on
+    for (const Case& test : cases) {
+        const auto& [term, run, arguments, legendColor, legendBold, diceSgr, blackSgr] = test;
+        SCOPED_TRACE(std::string(term) + " " + run + arguments);
         TmuxPane::Options options;
         options.term = term;
-        start(game(), options);
+        start(recordedRun(run + shellQuote(TARNOK_BINARY) + arguments), options);
         ASSERT_TRUE(reachBoard(*pane)) << pane->last().dump();
         const PaneCapture& c = pane->last();
         const struct {
@@ -85,6 +106,8 @@ TEST_F(EndToEnd, BoardShowsItsGlyphsAndColours) {
                 (cell.glyph == kFullBlock ? blocks : halves)++;
                 EXPECT_EQ(3, cell.fg) << row << "," << column;
                 EXPECT_EQ(0, cell.bg) << row << "," << column;
+                EXPECT_EQ(diceSgr, cell.fgSgr) << row << "," << column;
+                EXPECT_EQ(blackSgr, cell.bgSgr) << row << "," << column;
             }
         }
         EXPECT_GT(blocks, 6 * 20);

@@ -20,8 +20,16 @@ namespace tarnok::testing {
 // its keys; what it draws goes to a file that the test can read.
 class PipedTerminal {
   public:
-    // rows: the terminal's height as curses is told it (a pipe has none of its own).
-    explicit PipedTerminal(int rows = 25) {
+    struct Setup {
+        int rows = 25;  // the terminal's height as curses is told it (a pipe has none)
+        const char* terminalType = "xterm-256color";
+        const char* colorTerm = "";  // not the $COLORTERM of whoever runs the tests
+        ColorDepth colors = ColorDepth::Automatic;
+        bool monochrome = false;
+    };
+    explicit PipedTerminal(int rows = 25) : PipedTerminal(Setup{rows}) {}
+    explicit PipedTerminal(const Setup& setup) {
+        const int rows = setup.rows;
         std::setlocale(LC_ALL, "C.UTF-8");
         setenv("LINES", std::to_string(rows).c_str(), 1);
         setenv("COLUMNS", "80", 1);
@@ -33,7 +41,10 @@ class PipedTerminal {
         TerminalOptions options;
         options.input = input_;
         options.output = output_;
-        options.terminalType = "xterm-256color";
+        options.terminalType = setup.terminalType;
+        options.colorTerm = setup.colorTerm;
+        options.colors = setup.colors;
+        options.monochrome = setup.monochrome;
         options.requireTerminal = false;
         options.handleSignals = false;
         backend_ = TerminalBackend::open(options, error_);

@@ -149,7 +149,7 @@ void endFromBoard(TmuxPane& pane) {
 std::string recordedRun(const std::string& program) {
     // What the program reads from the environment is left out unless the test sets it.
     return "sh -c " + shellQuote(
-                          "unset NO_COLOR SSH_CONNECTION SSH_TTY TARNOK_SAVES; "
+                          "unset NO_COLOR COLORTERM SSH_CONNECTION SSH_TTY TARNOK_SAVES; "
                           "trap : INT TERM HUP; stty -g > before; " +
                           program + "; st=$?; stty -g > after; echo $st > status; exec sleep 600");
 }

@@ -28,6 +28,34 @@ std::string lineDrawing(char c) {
     return found != glyphs.end() ? found->second : std::string(1, c);
 }
 
+// By PC colour, its ANSI colour (the PC's order has red and blue, brown and cyan swapped),
+// its nearest in the 256-colour cube and its exact RGB.
+struct PcColor {
+    int ansi;
+    int cube;
+    int rgb;
+};
+// clang-format off
+constexpr PcColor kPcColors[16] = {
+    {0, 16, 0x000000},  {4, 19, 0x0000AA},  {2, 34, 0x00AA00},  {6, 37, 0x00AAAA},
+    {1, 124, 0xAA0000}, {5, 127, 0xAA00AA}, {3, 130, 0xAA5500}, {7, 145, 0xAAAAAA},
+    {8, 59, 0x555555},  {12, 63, 0x5555FF}, {10, 83, 0x55FF55}, {14, 87, 0x55FFFF},
+    {9, 203, 0xFF5555}, {13, 207, 0xFF55FF}, {11, 227, 0xFFFF55}, {15, 231, 0xFFFFFF},
+};
+// clang-format on
+
+int ansiOfCube(int index) {
+    for (const PcColor& c : kPcColors)
+        if (c.cube == index) return c.ansi;
+    return index;
+}
+
+int ansiOfRgb(int rgb) {
+    for (const PcColor& c : kPcColors)
+        if (c.rgb == rgb) return c.ansi;
+    return 1000;  // a true colour: not one of ours
+}
+
 // Applies the parameters of one SGR sequence ("38;5;3", "1", "") to the current style.
 void applySgr(const std::string& parameters, PaneCell& style) {
     std::vector<int> values;
@@ -40,8 +68,13 @@ void applySgr(const std::string& parameters, PaneCell& style) {
             number += c;
         }
     }
+    auto setColor = [&style](bool background, int color, std::string sgr) {
+        (background ? style.bg : style.fg) = color;
+        (background ? style.bgSgr : style.fgSgr) = std::move(sgr);
+    };
     for (std::size_t i = 0; i < values.size(); ++i) {
         const int v = values[i];
+        const std::string number = std::to_string(v);
         if (v == 0) {
             style = PaneCell{};
         } else if (v == 1) {
@@ -53,22 +86,28 @@ void applySgr(const std::string& parameters, PaneCell& style) {
         } else if (v == 27) {
             style.reverse = false;
         } else if (v >= 30 && v <= 37) {
-            style.fg = v - 30;
+            setColor(false, v - 30, number);
         } else if (v >= 90 && v <= 97) {
-            style.fg = v - 90 + 8;
+            setColor(false, v - 90 + 8, number);
         } else if (v == 39) {
-            style.fg = -1;
+            setColor(false, -1, "");
         } else if (v >= 40 && v <= 47) {
-            style.bg = v - 40;
+            setColor(true, v - 40, number);
         } else if (v >= 100 && v <= 107) {
-            style.bg = v - 100 + 8;
+            setColor(true, v - 100 + 8, number);
         } else if (v == 49) {
-            style.bg = -1;
+            setColor(true, -1, "");
         } else if ((v == 38 || v == 48) && i + 2 < values.size() && values[i + 1] == 5) {
-            (v == 38 ? style.fg : style.bg) = values[i + 2];
+            setColor(v == 48, ansiOfCube(values[i + 2]),
+                     number + ";5;" + std::to_string(values[i + 2]));
             i += 2;
         } else if ((v == 38 || v == 48) && i + 4 < values.size() && values[i + 1] == 2) {
-            (v == 38 ? style.fg : style.bg) = 1000;  // a true colour: not one of ours
+            const int r = values[i + 2];
+            const int g = values[i + 3];
+            const int b = values[i + 4];
+            setColor(v == 48, ansiOfRgb((r << 16) | (g << 8) | b),
+                     number + ";2;" + std::to_string(r) + ";" + std::to_string(g) + ";" +
+                         std::to_string(b));
             i += 4;
         }
     }

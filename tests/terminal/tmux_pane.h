@@ -10,11 +10,15 @@
 
 namespace tarnok::testing {
 
-// One cell of a tmux pane as `capture-pane -e` describes it.
+// One cell of a tmux pane as `capture-pane -e` describes it. A PC colour sent in any depth
+// (the exact RGB, the nearest of the 256-colour cube, an ANSI colour) has the number of the
+// ANSI colour that shows it in 16 colours, so that one expectation holds in every depth.
 struct PaneCell {
     std::string glyph = " ";  // UTF-8
     int fg = -1;              // colour index 0-255; -1 the terminal's default
     int bg = -1;
+    std::string fgSgr;  // the colour as tmux reported it: "33", "38;5;130", "38;2;170;85;0"
+    std::string bgSgr;
     bool bold = false;
     bool reverse = false;
 };
