@@ -141,9 +141,7 @@ std::string faceRefusedSentence(const GameState& g, int face) {
 }
 
 std::string turnKeyRefusedSentence(std::string_view key) {
-    return keyName(key) +
-           " refused: 1 to 6 set aside, R rolls, S stands, T shows the totals, Esc opens the "
-           "menu.";
+    return keyName(key) + " refused: 1 to 6 set aside, R rolls, S stands, T totals, Esc menu.";
 }
 
 std::string answerRefusedSentence(std::string_view key) {

@@ -232,6 +232,9 @@ TEST_F(Table, RefusedKeysSayWhy) {
     EXPECT_EQ("3 refused: it takes three 3s.", faceRefusedSentence(g, 3));
     EXPECT_EQ("R refused: set aside a scoring die first.", rollRefusedSentence("r"));
     EXPECT_EQ("Enter refused: set aside a scoring die first.", rollRefusedSentence(kKeyEnter));
+    EXPECT_EQ("Space refused: 1 to 6 set aside, R rolls, S stands, T totals, Esc menu.",
+              turnKeyRefusedSentence(" "));
+    EXPECT_EQ("X refused: answer Y or N.", answerRefusedSentence("x"));
     // clang-format off
     const std::pair<std::string, const char*> names[] = {
         {"q", "Q"}, {"Q", "Q"}, {"7", "7"}, {" ", "Space"}, {kKeyEsc, "Esc"},
