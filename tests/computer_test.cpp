@@ -63,6 +63,8 @@ TEST_F(ComputerTest, DecideRollAgain) {
         {"250, the human at 85 %, heads", 3, 250, 0, 8500, 7000, false, true, true, true},
         {"250, the human near but behind", 3, 250, 0, 8600, 9000, false, false, false, true},
         {"300, the human near the mark", 3, 300, 0, 8600, 7000, false, false, false, true},
+        {"250, the human near the mark but level", 3, 250, 0, 8600, 8600, false, false, false,
+         true},
         {"three dice, 400, behind in the final round", 3, 400, 0, 10200, 9000, true, false, true,
          false},
     };
@@ -111,6 +113,15 @@ TEST(ComputerStep, WhatItSetsAsideAndWhetherItRollsOn) {
     };
     const Case cases[] = {
         {"only the 1, the 5 stays", 0, 6, {1, 5, 3, 4, 2, 2}, {1}, 100, true, false},
+        {"one 1 and two 5s: the 1 alone", 0, 6, {1, 5, 5, 3, 4, 2}, {1}, 100, true, false},
+        {"two 1s and two 5s with three left: the coin",
+         0,
+         5,
+         {1, 1, 5, 5, 3},
+         {1, 1},
+         200,
+         true,
+         true},
         {"one 5; the second is not worth it", 0, 6, {5, 5, 3, 4, 2, 6}, {5}, 50, true, false},
         {"three 3s, then the 1 and the 5",
          0,
@@ -303,6 +314,22 @@ TEST_F(ComputerTest, FinalRoundBehindTheHuman) {
     EXPECT_EQ(10250, g.players[0].total);
     EXPECT_EQ(1u, backend.randomsLeft());
     EXPECT_EQ(0, g.dice.face[3]);
+}
+
+// Final round, a triple that brings the computer level with the human: level is still
+// behind, so the 5 stays in play and it rolls on rather than banking it and standing.
+TEST_F(ComputerTest, FinalRoundATieAfterATripleRollsOn) {
+    g.finalRound = true;
+    g.markBreaker = 1;
+    g.players[1].total = 10300;
+    g.players[0].total = 10000;
+    queueRoll({3, 3, 3, 5, 2, 4});
+    queueCoin(false);
+    EXPECT_EQ(StepEnd::RollOn, computerStep(session).end);
+    EXPECT_TRUE(computer.mustRoll);
+    EXPECT_EQ((std::vector<int>{3, 3, 3}), kept());
+    EXPECT_EQ(300, g.turn.turnPoints);
+    EXPECT_EQ(10000, g.players[0].total);
 }
 
 // mustRoll keeps the value it was last given until the next decision: a stale true keeps

@@ -14,11 +14,12 @@
 namespace tarnok {
 namespace {
 
-// Notes what the player saw: each new text of the turn label (row 11) and of row 12, and
-// how often the notice came up.
+// Notes what the player saw: each new text of the turn label (row 11), of row 12 and of row
+// 13, and how often the notice came up.
 struct WatchingBackend : ScriptedBackend {
     std::vector<std::string> labels;
     std::vector<std::string> row12;
+    std::vector<std::string> row13;
     int notices = 0;
     bool onNotice = false;
 
@@ -33,6 +34,7 @@ struct WatchingBackend : ScriptedBackend {
         };
         note(labels, cells(s, 11, 3, 77));  // inside the board's frame
         note(row12, cells(s, 12, 1, 80));
+        note(row13, cells(s, 13, 1, 80));
         const bool notice = visibleRow(s, 22).substr(27, 26) == "Press any key to continue.";
         if (notice && !onNotice) ++notices;
         onNotice = notice;
@@ -133,7 +135,9 @@ TEST_F(ProgramTest, OnePlayerGameReachesTheFirstTurnTheThrownFaceGives) {
 }
 
 // A whole two-player game to the winner screen; any key there starts over from the notice
-// with every name and score forgotten, and Esc there ends leaving the winner on the screen.
+// with every name and score forgotten, and the field editor as at the start (the game number
+// asked plainly, without the setup's brackets); Esc there ends leaving the winner on the
+// screen.
 TEST_F(ProgramTest, AFinishedGameRestartsFromTheNoticeOrEndsOnTheWinnerScreen) {
     for (const bool playAgain : {true, false}) {
         SCOPED_TRACE(playAgain);
@@ -144,7 +148,9 @@ TEST_F(ProgramTest, AFinishedGameRestartsFromTheNoticeOrEndsOnTheWinnerScreen) {
         backend.clearRecords();
         // As an earlier one-player game may leave it: the computer was behind at the end.
         session.computer.mustRoll = true;
-        script.queueKeys("nt2\rann\rbob\r1\r");  // target 1: the first stand breaks it
+        script.queueKeys("nt2\r");
+        script.queueKey(kKeyInsert);        // insert mode, which the next field would open in
+        script.queueKeys("ann\rbob\r1\r");  // target 1: the first stand breaks it
         // ANN: roll, take the 1, stand (a key cuts the pause), the mark screen.
         script.queueKeys("r1s.k");
         // BOB's last turn: the same, no new mark; then ANN wins the tie as the breaker.
@@ -155,13 +161,23 @@ TEST_F(ProgramTest, AFinishedGameRestartsFromTheNoticeOrEndsOnTheWinnerScreen) {
                 script.queueRandom(0.0);
         }
         script.queueKey(playAgain ? "x" : kKeyEsc);
-        if (playAgain) script.queueKeys("nt");
+        if (playAgain) {
+            // The notice, then Load from the title's menu, and back from its number.
+            script.queueKey("n");
+            script.queueKey(kKeyEsc);
+            script.queueKey("3");
+            script.queueKey(kKeyEsc);
+            script.queueKey("t");
+        }
         const ProgramEnd end = runProgram(session);
         EXPECT_EQ(0, end.status);
         EXPECT_EQ(0u, script.keysLeft());
         EXPECT_TRUE(script.saw(script.row12, "ANN WINS THE GAME WITH"));
         if (playAgain) {
             EXPECT_EQ(2, script.notices);
+            EXPECT_TRUE(script.saw(script.row13, "Enter game number (1 - 99):"));
+            for (const std::string& row : script.row13)
+                EXPECT_EQ(std::string::npos, row.find('[')) << row;
             EXPECT_EQ("How many players?  (1 - 99): [  ]", visibleRow(s, 12).substr(23, 33));
             EXPECT_EQ(0, session.game.playerCount);
             EXPECT_EQ("", session.game.players[1].name);

@@ -147,6 +147,16 @@ TEST_F(SetupTest, ZeroOrEmptyPlayerCountBeepsAndAsksAgain) {
     EXPECT_FALSE(session.editor.foldUpper);
 }
 
+// A blank the cursor keys leave before a digit is skipped, not the end of the number.
+TEST_F(SetupTest, ABlankBeforeTheDigitsIsSkipped) {
+    key(kKeyRight);
+    keys("5\r");
+    ASSERT_EQ(Flow::Continue, askPlayerCount(session));
+    EXPECT_EQ(0, backend.beeps());
+    EXPECT_EQ(5, g.playerCount);
+    EXPECT_EQ(0u, backend.keysLeft());
+}
+
 // Small letters are stored in capitals; blanks, commas and quotes are kept; 40 at most.
 TEST_F(SetupTest, NamesAreFoldedAndHoldAtMostFortyCharacters) {
     g.playerCount = 2;
@@ -222,6 +232,13 @@ TEST_F(SetupTest, PromptScreensMatchFixtures) {
     script.queueKeys("250");
     EXPECT_EQ(Flow::Stop, askWinningScore(session));
     EXPECT_SCREEN(s, "setup_winning_score");
+}
+
+// The question before the throw, its two answers lined up under it.
+TEST_F(SetupTest, FirstPlayerPromptMatchesFixture) {
+    backend.setIdleLimit(5);
+    EXPECT_EQ(Flow::Stop, chooseFirstPlayer(session));
+    EXPECT_SCREEN(s, "first_player_prompt");
 }
 
 // Keys other than Enter, Esc among them, do not throw; the die falls no lower than row 16.

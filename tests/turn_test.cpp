@@ -49,6 +49,8 @@ TEST(TurnKeys, KeysNotAllowedBeep) {
         {"lower case r rolls", {{1, 2, 2, 3, 4, 6}, {1, 2, 3, 4, 6}}, keys("r1r1"), 0, 200},
         {"Enter rolls", {{1, 2, 2, 3, 4, 6}, {1, 2, 3, 4, 6}}, keys("\r1\r1"), 0, 200},
         {"t, T and Esc", {}, {"t", "T", kKeyEsc}, 0, 0},
+        {"back from the totals, twice", {}, {"T", kKeyEnter, "t", kKeyEnter}, 0, 0},
+        {"a triple after a triple", {{2, 2, 2, 3, 4, 6}, {4, 4, 4}}, keys("R2R4"), 0, 600},
         {"digits after a straight", {{1, 2, 3, 4, 5, 6}}, keys("R.1"), 1, 1500},
     };
     for (const Case& c : cases) {
@@ -260,6 +262,19 @@ TEST_F(TurnTest, BannerFlashesTwentyCyclesOrUntilAKey) {
     EXPECT_EQ(tones + 300 * kPauseStep.count(), backend.nowMicros() - start);
     EXPECT_EQ(1u, backend.keysLeft());
     EXPECT_EQ(0, backend.beeps());
+}
+
+// The banner as the game has it: the word between its chevrons stays TARNOK while it flashes.
+TEST_F(TurnTest, TheBannerReadsTarnokBetweenItsChevrons) {
+    backend.recordMessages = true;
+    backend.queueKey("x");  // one cycle
+    noScoreEvent(session);
+    const std::string banner = std::string(6, ' ') + std::string(6, '\xAE') + "  TARNOK  " +
+                               std::string(6, '\xAF') + std::string(4, ' ');
+    const auto& shown = backend.messages;
+    ASSERT_GE(shown.size(), 3u);
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(banner, shown[i].text) << "record " << i;
 }
 
 // A roll of n dice: the faces, then the row offsets, then a tilt per die, with the dice at
