@@ -12,12 +12,12 @@ namespace tarnok {
 
 int playInTerminal(const ProgramOptions& options) {
     std::setlocale(LC_ALL, "");  // the locale decides whether glyphs go out as UTF-8
-    // The sound opens meanwhile, so that a slow or missing sound system does not hold up the
-    // notice. Without a sound device the game goes on silent.
+    // The terminal opens the sound once its first frame is out, so that loading the sound
+    // system does not hold up the notice; --no-sound, --bell and ssh never load it. Without
+    // a sound device the game goes on silent.
     Speaker speaker;
-    if (options.sound == SoundOutput::Speaker) speaker.openInBackground();
     TerminalOptions terminalOptions;
-    terminalOptions.speaker = &speaker;
+    if (options.sound == SoundOutput::Speaker) terminalOptions.speaker = &speaker;
     terminalOptions.bell = options.sound != SoundOutput::Off;
     terminalOptions.monochrome = options.monochrome;
     terminalOptions.diceSeed = options.diceSeed;
@@ -25,7 +25,6 @@ int playInTerminal(const ProgramOptions& options) {
     std::string error;
     auto terminal = TerminalBackend::open(terminalOptions, error);
     if (!terminal) {
-        speaker.close();  // the audio system keeps stderr to itself while it opens
         std::fprintf(stderr, "tarnok: %s\n", error.c_str());
         return 1;
     }

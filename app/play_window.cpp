@@ -1,4 +1,5 @@
-// The game in a window of its own.
+// The game in a window of its own: the entry of the window's module (window_module.cpp loads
+// it).
 #include <cstdio>
 #include <string>
 
@@ -9,11 +10,9 @@
 
 namespace tarnok {
 
-bool haveWindow() {
-    return true;
-}
+namespace {
 
-int playInWindow(const ProgramOptions& options) {
+int playWindowGame(const ProgramOptions& options) {
     // The window opens the speaker beside its video and closes it with the window.
     Speaker speaker;
     WindowOptions windowOptions;
@@ -45,4 +44,11 @@ int playInWindow(const ProgramOptions& options) {
     return end.status;
 }
 
+}  // namespace
+
 }  // namespace tarnok
+
+extern "C" __attribute__((visibility("default"))) int tarnok_play_window(
+    const tarnok::ProgramOptions* options) {
+    return tarnok::playWindowGame(*options);
+}

@@ -1,11 +1,14 @@
 # Where `cmake --install` puts the game, and the Debian package CPack makes of the same tree.
-include(GNUInstallDirs)
-
-# Debian keeps its games apart from other programs (/usr/games, /usr/local/games, both on its
-# PATH), as bsdgames and the other terminal games do; elsewhere "bin" may suit better.
-set(TARNOK_INSTALL_GAMESDIR games CACHE STRING
-    "Where the tarnok binary goes, relative to the prefix (games, or bin)")
+# (GNUInstallDirs and the games folder are set at the top: the program is told where its
+# window module goes.)
 install(TARGETS tarnok RUNTIME DESTINATION ${TARNOK_INSTALL_GAMESDIR})
+if(TARGET tarnok-window)
+  install(TARGETS tarnok-window LIBRARY DESTINATION ${TARNOK_INSTALL_MODULEDIR})
+elseif(TARNOK_SOUND)
+  # The speaker loads SDL at run time, which dpkg-shlibdeps cannot see; with the window's
+  # module the package depends on SDL through it.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0")
+endif()
 
 # The manual page and the change log are installed compressed, as packages ship them; -n
 # keeps the time stamp out so that two builds give the same bytes.

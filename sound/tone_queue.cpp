@@ -1,17 +1,10 @@
 #include "sound/tone_queue.h"
 
-#include <cmath>
-
 namespace tarnok {
 
-namespace {
-
-constexpr double kTicksPerSecond = 18.2;
-
-}  // namespace
-
+// ticks * rate / 18.2, rounded, in whole numbers.
 std::int64_t toneFrames(int ticks) {
-    return std::llround(ticks * kToneRate / kTicksPerSecond);
+    return (std::int64_t{ticks} * kToneRate * 10 + 91) / 182;
 }
 
 void queueTone(ToneQueue& queue, int hz, std::int64_t frames, ToneQueue::Clock::time_point now) {

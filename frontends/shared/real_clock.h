@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 
 namespace tarnok {
 
@@ -26,6 +27,12 @@ class WaitPace {
   private:
     Clock::time_point end_{};  // end of the last timed wait
 };
+
+// The length of so many of the PC's clock ticks (18.2 a second), to the nearest microsecond.
+// In whole numbers: the terminal game then needs no maths library.
+constexpr std::chrono::microseconds ticksToTime(int ticks) {
+    return std::chrono::microseconds((std::int64_t{ticks} * 10'000'000 + 91) / 182);
+}
 
 // Local time of day to the microsecond; a leap second counts as second 59.
 std::chrono::microseconds localTimeOfDay();

@@ -173,6 +173,7 @@ void TerminalBackend::present(const TextScreen& screen) {
     pauseStep_ = screen.pauseStep;
     screen_.want(screen);
     keepAlive();
+    if (speaker_ != nullptr) speaker_->openInBackground();  // once; later calls do nothing
 }
 
 // Called whenever a wait wakes, so Ctrl-Z, a resize or a blink change shows at once whatever
@@ -309,8 +310,7 @@ void TerminalBackend::beep() {
 // expects.
 void TerminalBackend::tone(int hz, int ticks) {
     if (ticks <= 0 || playOnSpeaker(hz, ticks)) return;
-    waitOnClock(
-        pace_.deadline(std::chrono::microseconds(std::llround(ticks * 1e6 / 18.2)), pauseStep_));
+    waitOnClock(pace_.deadline(ticksToTime(ticks), pauseStep_));
 }
 
 // The speaker takes the tone and the wait follows its playing, while blinking and signals are

@@ -30,7 +30,9 @@ struct TerminalOptions {
     const char* colorTerm = nullptr;     // nullptr: $COLORTERM
     bool requireTerminal = true;         // refuse redirected input or output
     bool handleSignals = true;           // Ctrl-C, Ctrl-Z, SIGTERM, SIGHUP, resizes, crashes
-    Speaker* speaker = nullptr;          // sounds beep and tone when open; else bell and silence
+    // Sounds beep and tone once open; else bell and silence. It is opened once the first
+    // frame is out, so that the sound system's loading never holds up the first screen.
+    Speaker* speaker = nullptr;
     bool bell = true;                    // without the speaker, a beep rings the terminal's bell
     bool monochrome = false;             // colours dropped, as on a monochrome terminal
     ColorDepth colors = ColorDepth::Automatic;  // how many colours are sent, if any

@@ -49,6 +49,7 @@ check "no tests are built" test ! -e "$work/build/tests"
 must "install into a staging folder" \
     env DESTDIR="$work/root" cmake --install "$work/build" --prefix /usr
 expected="usr/games/tarnok
+usr/lib/games/tarnok/tarnok-window.so
 usr/share/applications/tarnok.desktop
 usr/share/doc/tarnok/README.md
 usr/share/doc/tarnok/changelog.gz

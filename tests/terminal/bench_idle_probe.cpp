@@ -58,7 +58,8 @@ References measureReferences(std::chrono::milliseconds length) {
 }
 
 PtyProgram::PtyProgram(const std::string& binary, const std::vector<std::string>& environment,
-                       const std::string& directory, speed_t speed) {
+                       const std::string& directory, speed_t speed,
+                       const std::vector<std::string>& arguments) {
     winsize size{};
     size.ws_row = 25;
     size.ws_col = 80;
@@ -77,7 +78,11 @@ PtyProgram::PtyProgram(const std::string& binary, const std::vector<std::string>
         if (chdir(directory.c_str()) != 0) _exit(127);
         for (const std::string& setting : environment)
             putenv(const_cast<char*>(setting.c_str()));
-        execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+        std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(binary.c_str(), argv.data());
         _exit(127);
     }
 }

@@ -40,7 +40,8 @@ References measureReferences(std::chrono::milliseconds length);
 class PtyProgram {
   public:
     PtyProgram(const std::string& binary, const std::vector<std::string>& environment,
-               const std::string& directory, speed_t speed = B38400);
+               const std::string& directory, speed_t speed = B38400,
+               const std::vector<std::string>& arguments = {});
     ~PtyProgram();
     PtyProgram(const PtyProgram&) = delete;
     PtyProgram& operator=(const PtyProgram&) = delete;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <string>
 #include <thread>
 
 #include "tests/sound/disk_audio.h"
@@ -129,6 +130,58 @@ TEST_F(SoundEndToEnd, BellAndNoSoundDoWhatTheySay) {
         const Rung rung = refusedKeyRings(c.environment, c.arguments, c.bells > 0);
         EXPECT_EQ(c.bells, rung.bells);
         EXPECT_EQ(0, rung.beeps);
+    }
+}
+
+// The libraries the running game has mapped, one path a line.
+std::string mappedLibraries(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/maps");
+    std::string all;
+    for (std::string line; std::getline(in, line);)
+        if (const auto slash = line.find('/'); slash != std::string::npos)
+            all += line.substr(slash) + "\n";
+    return all;
+}
+
+// The terminal game loads the sound system only to sound: with sound on SDL comes once the
+// game is under way, while --no-sound, --bell and a game over ssh never map it, nor the
+// sound servers' libraries. The window's part of the game is never mapped in the terminal.
+TEST_F(SoundEndToEnd, OnlyASoundingGameLoadsTheSoundLibrary) {
+    const struct {
+        const char* environment;
+        const char* arguments;
+        bool loads;
+    } cases[] = {
+        {"", "", true},
+        {"", " --no-sound", false},
+        {"", " --bell", false},
+        {"SSH_CONNECTION='192.0.2.7 51000 192.0.2.1 22' ", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.environment) + "tarnok" + c.arguments);
+        std::remove(directory.file("status").c_str());
+        start(c.environment, c.arguments);
+        ASSERT_TRUE(reachPlayerCount(*pane)) << pane->last().dump();
+        const pid_t game = findChild(pane->panePid(), "tarnok");
+        ASSERT_GT(game, 0);
+        // The speaker loads SDL in the background once the first frame is out.
+        std::string libraries = mappedLibraries(game);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (c.loads && libraries.find("libSDL2") == std::string::npos &&
+               std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            libraries = mappedLibraries(game);
+        }
+        ASSERT_NE(std::string::npos, libraries.find("libncursesw")) << libraries;
+        EXPECT_EQ(c.loads, libraries.find("libSDL2") != std::string::npos) << libraries;
+        if (!c.loads) {
+            for (const char* library : {"libasound", "libpulse", "libX11", "libwayland"})
+                EXPECT_EQ(std::string::npos, libraries.find(library)) << library;
+        }
+        EXPECT_EQ(std::string::npos, libraries.find("tarnok-window")) << libraries;
+        endFromBoard(*pane);  // the game menu's Quit serves at the setup too
+        EXPECT_EQ("0\n", waitForFile(directory.file("status")));
+        pane.reset();
     }
 }
 
