@@ -27,7 +27,7 @@ int numberTyped(const std::string& text) {
     return value;
 }
 
-// The message goes out before the file is touched, so that a slow disk shows it too.
+// The message goes out before the file is read or written, so that a slow disk shows it too.
 void showProgress(TextScreen& s, const char* what, int gameNumber) {
     clearScreen(s);
     moveCursor(s, 13, 30);
@@ -120,7 +120,8 @@ Flow saveGame(Session& session) {
 }
 
 // Claims the file, reads and checks all of it, deletes it and only then puts the game into
-// the session. A missing file asks for the number again; a bad one is reported and put back.
+// the session. A missing file asks for the number again, and "Loading game number 7..." is
+// shown only once the file is found; a bad one is reported and put back.
 // The claim makes the load one step: of two programs loading the same game, one gets it and
 // the other finds no such game; a program killed meanwhile leaves a claim that the next
 // sweep puts back.
@@ -132,7 +133,6 @@ Flow loadGame(Session& session) {
         if (f != Flow::Continue || gameNumber == 0) return f;
         const std::string name = savedGameFileName(gameNumber);
         const std::string path = savedGamePath(session, gameNumber);
-        showProgress(s, "Loading game number", gameNumber);
         sweepStaleFiles(session.savesFolder);
         std::string claimed;
         const FileOutcome claim = claimFile(path, claimed);
@@ -142,6 +142,7 @@ Flow loadGame(Session& session) {
             continue;
         }
         if (!claim) return reportProblem(session, claim, name + ": " + reasonFor(claim));
+        showProgress(s, "Loading game number", gameNumber);
         // Whatever goes wrong from here, the file goes back under its name.
         const auto giveBack = [&](const FileOutcome& outcome, const std::string& reason) {
             releaseClaim(claimed, path);
@@ -158,7 +159,11 @@ Flow loadGame(Session& session) {
         }
         const FileOutcome deleted = deleteFile(claimed);
         if (!deleted) return giveBack(deleted, reasonFor(deleted));
+        // The dice pictures' tilt is not in the file: the loaded game is drawn with the tilt
+        // the screen had, as the rules keep it.
+        const auto tilt = session.game.dice.tilt;
         applySavedGame(saved.game, session.game);
+        session.game.dice.tilt = tilt;
         // The computer's habits of an earlier game do not carry into this one either.
         session.computer = ComputerPlayer{};
         holdProgress(s);

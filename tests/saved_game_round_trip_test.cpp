@@ -287,9 +287,11 @@ TEST_F(RoundTripTest, CraftedSavesAreRefusedOrPlayOn) {
 
 // A load right after a straight, in a run whose earlier game left every field the file does
 // not hold set: the loaded game plays exactly as it does in a fresh run. Its first roll keeps
-// the set-aside 1 and 5 on the board, and the computer's habits are gone too.
+// the set-aside 1 and 5 on the board, and the computer's habits are gone too. The dice
+// pictures' tilt alone is left as it was, as the rules have it; both runs have the same.
 TEST(LoadStartsClean, NothingOfAnEarlierGameGoesOn) {
     testing::TempDirectory directory;
+    static constexpr std::array<int, 7> kTilt{0, 2, 2, 2, 2, 2, 2};
     struct Run {
         ScriptedBackend backend;
         TextScreen screen;
@@ -308,7 +310,7 @@ TEST(LoadStartsClean, NothingOfAnEarlierGameGoesOn) {
         EXPECT_FALSE(g.turn.straight);
         EXPECT_FALSE(g.computerToMove);
         EXPECT_EQ("", g.players[7].name);
-        EXPECT_EQ((std::array<int, 7>{}), g.dice.tilt);
+        EXPECT_EQ(kTilt, g.dice.tilt);
         EXPECT_FALSE(run.session.computer.mustRoll);
         EXPECT_EQ(0, run.session.computer.fivesSeen);
         run.backend.queueKeys("R");
@@ -320,6 +322,7 @@ TEST(LoadStartsClean, NothingOfAnEarlierGameGoesOn) {
     };
 
     Run fresh;
+    fresh.session.game.dice.tilt = kTilt;
     loadAndRoll(fresh);
 
     Run earlier;
@@ -333,7 +336,7 @@ TEST(LoadStartsClean, NothingOfAnEarlierGameGoesOn) {
     g.turn.selectedFace = 4;
     g.turn.matchCount = 2;
     g.turn.pairCount = 1;
-    g.dice.tilt = {0, 2, 2, 2, 2, 2, 2};
+    g.dice.tilt = kTilt;
     g.dice.keptCount = 6;
     earlier.session.computer.mustRoll = true;
     earlier.session.computer.fivesSeen = 2;

@@ -129,23 +129,26 @@ TEST_F(SavedGameTest, SaveWritesTheFileAndStartsOver) {
     EXPECT_EQ(0u, p.backend.keysLeft());
 }
 
-// Notes when a message on row 13 is first shown and what TARNOK7.DTA held at that moment.
+// Notes when a message on row 13 is first shown and what the folder held at that moment: the
+// bytes of its one file (TARNOK7.DTA, or a load's claim on it).
 struct ProgressWatch : ScriptedBackend {
     std::string message;
     std::int64_t shownAt = -1;
     std::string fileWhenShown;
-    bool fileExistedWhenShown = false;
+    std::size_t filesWhenShown = 0;
     void present(const TextScreen& s) override {
         ScriptedBackend::present(s);
         if (shownAt >= 0 || visibleRow(s, 13).substr(29, message.size()) != message) return;
         shownAt = nowMicros();
-        fileExistedWhenShown = fs::exists("TARNOK7.DTA");
-        fileWhenShown = testing::fileBytes("TARNOK7.DTA");
+        const std::vector<std::string> files = testing::directoryEntries();
+        filesWhenShown = files.size();
+        if (files.size() == 1) fileWhenShown = testing::fileBytes(files[0]);
     }
 };
 
-// "Saving game number 7..." and "Loading game number 7..." reach the screen before the file
-// is touched, and stay about a second, or until a key, which is used up.
+// "Saving game number 7..." reaches the screen before the file is written, "Loading game
+// number 7..." once the file is found and before it is read and deleted; each stays about a
+// second, or until a key, which is used up.
 TEST_F(SavedGameTest, TheMessageIsShownFirstAndStaysASecondOrUntilAKey) {
     for (const bool saving : {true, false}) {
         for (const bool keyPressed : {false, true}) {
@@ -163,7 +166,7 @@ TEST_F(SavedGameTest, TheMessageIsShownFirstAndStaysASecondOrUntilAKey) {
             EXPECT_EQ(saving ? Flow::Restart : Flow::Loaded,
                       saving ? saveGame(session) : loadGame(session));
             ASSERT_GE(backend.shownAt, 0) << "never shown";
-            EXPECT_TRUE(backend.fileExistedWhenShown);
+            EXPECT_EQ(1u, backend.filesWhenShown);
             EXPECT_EQ(saving ? "an older save\r\n" : fixtureBytes(), backend.fileWhenShown);
             EXPECT_EQ(saving, fs::exists("TARNOK7.DTA"));
             EXPECT_EQ(0u, backend.keysLeft());
@@ -175,6 +178,43 @@ TEST_F(SavedGameTest, TheMessageIsShownFirstAndStaysASecondOrUntilAKey) {
                 EXPECT_LE(shownFor, 1'500'000);
             }
         }
+    }
+}
+
+// A number with no file says so at once: "Loading game number 8..." never shows.
+TEST_F(SavedGameTest, AMissingGameIsNotAnnouncedAsLoading) {
+    ProgressWatch backend;
+    backend.message = "Loading game number 8...";
+    backend.setIdleLimit(2000);
+    TextScreen s;
+    s.backend = &backend;
+    Session session(s);
+    backend.queueKeys("8\r");
+    EXPECT_EQ(Flow::Stop, loadGame(session));
+    EXPECT_EQ("No such game found.", visibleRow(s, 13).substr(30, 19));
+    EXPECT_LT(backend.shownAt, 0) << "shown for a game that is not there";
+}
+
+// The dice pictures' tilt is not in the file, and a load leaves it as it was: a game loaded
+// in the middle of a session draws its 2s and 3s as the screen drew them before, and one
+// loaded after a fresh start (no tilt yet) with their first pictures.
+TEST_F(SavedGameTest, ALoadLeavesTheDicePicturesTiltAsItWas) {
+    for (const int tilt : {0, 1, 2}) {
+        SCOPED_TRACE(tilt);
+        Console saver;
+        startAnnAndBob(saver.session.game);  // a 3 and a 2 among the rolled dice
+        saver.session.game.dice.tilt.fill(tilt);
+        saver.backend.queueKeys("42\r");
+        ASSERT_EQ(Flow::Restart, saveGame(saver.session));
+
+        Console loader;
+        loader.session.game.dice.tilt.fill(tilt);  // as the loader's last roll left it
+        loader.backend.queueKeys("42\r");
+        ASSERT_EQ(Flow::Loaded, loadGame(loader.session));
+        EXPECT_EQ(saver.session.game.dice.tilt, loader.session.game.dice.tilt);
+        continueLoadedGame(loader.session);
+        redrawGameScreen(saver.session);
+        EXPECT_EQ(visibleText(saver.s), visibleText(loader.s));
     }
 }
 
