@@ -11,6 +11,8 @@ ProgramEnd playGame(TextScreen& screen, Backend& backend, const ProgramOptions& 
     Session session(screen);
     session.savesFolder = options.savesFolder;
     session.skipIntro = options.skipIntro;
+    session.coachOn = options.coach;
+    session.expertOpponent = options.opponent == Opponent::Expert;
     return runProgram(session);
 }
 

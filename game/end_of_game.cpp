@@ -2,6 +2,7 @@
 // redraw of the game screen that follows the first of them and every load.
 #include <string>
 
+#include "game/coach_review.h"
 #include "game/game_loop.h"
 #include "game/narration.h"
 #include "game/score_panel.h"
@@ -74,6 +75,7 @@ Flow announceWinner(Session& session) {
     print(s, "A FINAL SCORE OF");
     printNumber(s, player.total);
     print(s, "POINTS.");
+    if (session.coachOn) drawReview(session);
     moveCursor(s, 25, 18);
     print(s, "Press any key to play again (or ");
     setColor(s, 15, 0);

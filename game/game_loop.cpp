@@ -1,6 +1,8 @@
 #include "game/game_loop.h"
 
+#include "game/coach_play.h"
 #include "game/computer.h"
+#include "game/expert.h"
 #include "game/turn.h"
 
 namespace tarnok {
@@ -21,14 +23,13 @@ void nextSeat(GameState& g) {
 namespace {
 
 Flow playTurn(Session& session) {
-    return session.game.computerToMove ? playComputerTurn(session) : runTurnPrompt(session);
+    if (!session.game.computerToMove) return runTurnPrompt(session);
+    return session.expertOpponent ? playExpertTurn(session) : playComputerTurn(session);
 }
-
-}  // namespace
 
 // The game ends when the turn comes back to the seat that broke the mark, so every other
 // seat has had exactly one last turn.
-Flow runGame(Session& session) {
+Flow playTurns(Session& session) {
     GameState& g = session.game;
     for (;;) {
         nextSeat(g);
@@ -39,11 +40,19 @@ Flow runGame(Session& session) {
     }
 }
 
+}  // namespace
+
+Flow runGame(Session& session) {
+    coachGameStarts(session);
+    return playTurns(session);
+}
+
 // A loaded turn goes on as it was saved, without starting afresh.
 Flow resumeTurn(Session& session) {
+    coachGameStarts(session);
     const Flow f = playTurn(session);
     if (f != Flow::Continue) return f;
-    return runGame(session);
+    return playTurns(session);
 }
 
 }  // namespace tarnok

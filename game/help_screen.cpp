@@ -36,7 +36,7 @@ void runHelp(TextScreen& s, const HelpTopics& topics) {
 
 void installHelp(Session& session) {
     session.screen.help = [&session](TextScreen& s) {
-        runHelp(s, HelpTopics{s.keyPlace, session.coach});
+        runHelp(s, HelpTopics{s.keyPlace, session.coachOn});
     };
 }
 

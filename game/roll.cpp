@@ -1,5 +1,6 @@
 #include "game/roll.h"
 
+#include "game/coach_play.h"
 #include "game/narration.h"
 #include "screen/board.h"
 
@@ -21,6 +22,7 @@ void rollDice(Session& session) {
     TextScreen& s = session.screen;
     TurnState& t = session.game.turn;
     DiceSet& d = session.game.dice;
+    coachRollStarts(session);
     t.mayRoll = false;
     t.onesTaken = 0;
     d.rollSize = t.diceLeft;
@@ -43,6 +45,7 @@ void rollDice(Session& session) {
     clearRollArea(s);
     animateRoll(session);
     say(s, rollSentence(session.game));
+    coachRollEnds(session);
 }
 
 // The random draws come in a fixed order (all faces, then all row offsets, then one tilt

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
+#include "coach/coach.h"
+#include "game/coach_record.h"
 #include "game/game_state.h"
 #include "screen/field_editor.h"
 #include "screen/text_screen.h"
@@ -41,9 +44,13 @@ struct Session {
     int computerPause = 2000;  // pause steps before each step of the computer's turn
     std::string eventBanner = std::string(6, '\xAE') + "  TARNOK  " + std::string(6, '\xAF');
     // How the player started the program; a restart keeps them.
-    std::string savesFolder;  // where saved games go; "" the current directory
-    bool skipIntro = false;   // no notice, the title drawn at once
-    bool coach = false;       // the hint, the notes on costly moves and the review
+    std::string savesFolder;      // where saved games go; "" the current directory
+    bool skipIntro = false;       // no notice, the title drawn at once
+    bool coachOn = false;         // the hint, the notes on costly moves and the review
+    bool expertOpponent = false;  // the computer plays the coach's best action
+    // The odds of the game's target, kept across restarts while the target stays.
+    std::unique_ptr<coach::Coach> odds;
+    CoachRecord coaching;
 };
 
 // Back to the state of a fresh start; the screen and its backend stay, and so do the
@@ -56,6 +63,7 @@ inline void resetSession(Session& session) {
     session.failure = fresh.failure;
     session.computerPause = fresh.computerPause;
     session.eventBanner = fresh.eventBanner;
+    session.coaching = fresh.coaching;
 }
 
 }  // namespace tarnok

@@ -1,5 +1,6 @@
 #include "game/turn.h"
 
+#include "game/coach_play.h"
 #include "game/narration.h"
 #include "game/roll.h"
 #include "game/score_panel.h"
@@ -88,6 +89,7 @@ Flow runTurnPrompt(Session& session) {
         std::string key;
         // The one place of a turn where the game can be saved as it stands.
         if (!waitForKey(s, key)) return hangingUp(s) ? Flow::HangUp : Flow::Stop;
+        liftCoachText(session);
         if (key == kKeyEsc) {
             const Flow f = openGameMenu(session);
             if (f != Flow::Continue) return f;
@@ -96,14 +98,26 @@ Flow runTurnPrompt(Session& session) {
         }
         int code = keyCode(key);
         if (code >= 'a' && code <= 'z') code -= 32;
+        if (code != 'H') session.coaching.hintsInARow = 0;
+        if (code == 'H' && session.coachOn) {
+            showHint(session);
+            continue;
+        }
         if ((code == kEnter || code == 'R') && t.mayRoll) {
-            if (rollAndJudge(session) == RollOutcome::Ends) return Flow::Continue;
+            if (rollAndJudge(session) == RollOutcome::Ends) {
+                showNoteBeforeTurnEnds(session);
+                return Flow::Continue;
+            }
+            showNote(session);
             continue;
         }
         if (code == 'S') {
             const Flow f = stand(session);
             if (f != Flow::Continue) return f;
-            if (!t.standDeclined) return Flow::Continue;
+            if (!t.standDeclined) {
+                showNoteBeforeTurnEnds(session);
+                return Flow::Continue;
+            }
             t.standDeclined = false;
             continue;
         }

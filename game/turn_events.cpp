@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/coach_play.h"
 #include "game/game_loop.h"
 #include "game/narration.h"
 #include "game/score_panel.h"
@@ -155,6 +156,7 @@ Flow stand(Session& session) {
 
     // The message stays up a while, or until a key, which it uses up.
     setKeyPlace(s, KeyPlace::None);
+    coachStands(session);
     Player& player = g.players[g.currentSeat];
     player.total += t.turnPoints;
     say(s, standSentence(g, t.turnPoints));

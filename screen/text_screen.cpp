@@ -274,8 +274,10 @@ bool waitForKey(TextScreen& s, std::string& key, std::string_view typed) {
         if (hangingUp(s)) return false;
         show(s);
         while (key.empty()) {
-            key = s.backend->waitKey(kNoTimeLimit);
+            const bool working = static_cast<bool>(s.idleWork);
+            key = s.backend->waitKey(working ? std::chrono::microseconds(0) : kNoTimeLimit);
             if (key.empty() && (stopRequested(s) || hangingUp(s))) return false;
+            if (key.empty() && working && !s.idleWork()) s.idleWork = nullptr;
         }
         if (!opensHelp(s, key, typed)) return true;
         openHelp(s);

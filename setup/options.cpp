@@ -80,8 +80,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments,
                 hasAttached = true;
             }
         }
-        const bool takesValue =
-            name == "--saves" || name == "--speed" || name == "--seed" || name == "--colors";
+        const bool takesValue = name == "--saves" || name == "--speed" || name == "--seed" ||
+                                name == "--colors" || name == "--opponent";
         if (hasAttached && !takesValue)
             return invalid("option '" + std::string(name) + "' takes no value");
         std::string_view value;
@@ -140,6 +140,16 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments,
             options.colors = chosen->depth;
         } else if (name == "--skip-intro") {
             options.skipIntro = true;
+        } else if (name == "--coach") {
+            options.coach = true;
+        } else if (name == "--opponent") {
+            if (value == "classic")
+                options.opponent = Opponent::Classic;
+            else if (value == "expert")
+                options.opponent = Opponent::Expert;
+            else
+                return invalid("option '--opponent' takes classic or expert, not '" +
+                               std::string(value) + "'");
         } else if (argument.starts_with("-")) {
             return invalid("unknown option '" + std::string(argument) + "'");
         } else {
@@ -167,6 +177,10 @@ std::string usageText() {
            "  --seed N          the same dice on every run with the same N, for bug reports\n"
            "                    and tests (without it the dice are fair and never repeat)\n"
            "  --colors DEPTH    terminal colours: 16, 256 or truecolor (default: guessed)\n"
+           "  --coach           H at a turn tells the best move and its chance to win; costly\n"
+           "                    moves are noted, and the winner screen reviews the game\n"
+           "  --opponent WHO    the computer of a one-player game: classic (the default) or\n"
+           "                    expert, which plays the coach's best move\n"
            "  -h, --help        show this help and exit\n"
            "  --version         show the version and exit\n"
            "\n"

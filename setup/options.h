@@ -31,6 +31,12 @@ enum class ColorDepth {
     TrueColor,  // the PC's exact colours
 };
 
+// Who the computer of a one-player game is.
+enum class Opponent {
+    Classic,  // the computer the game has always had, move for move
+    Expert,   // plays the coach's best action
+};
+
 // Everything the command line and the environment can change. The defaults are the game as
 // it has always been.
 struct ProgramOptions {
@@ -45,6 +51,8 @@ struct ProgramOptions {
     // Dice that repeat from run to run, for bug reports and tests; none: fair dice from the
     // system's entropy.
     std::optional<std::uint64_t> diceSeed;
+    bool coach = false;  // hints on H, notes on costly moves, the review at the end
+    Opponent opponent = Opponent::Classic;
 };
 
 enum class OptionsOutcome {

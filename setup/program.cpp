@@ -62,6 +62,7 @@ ProgramEnd runProgram(Session& session) {
     installHelp(session);
     const ProgramEnd end = runFlows(session);
     session.screen.help = nullptr;
+    session.screen.idleWork = nullptr;
     return end;
 }
 

@@ -34,6 +34,8 @@ void expectOptions(const ProgramOptions& want, const ProgramOptions& got, const 
     EXPECT_EQ(want.squarePixels, got.squarePixels) << what;
     EXPECT_EQ(want.diceSeed, got.diceSeed) << what;
     EXPECT_EQ(want.colors, got.colors) << what;
+    EXPECT_EQ(want.coach, got.coach) << what;
+    EXPECT_EQ(want.opponent, got.opponent) << what;
 }
 
 std::string describe(const std::vector<std::string>& arguments, const Environment& environment) {
@@ -95,6 +97,15 @@ TEST(Options, EachOptionAndCombinationsRunTheGameWithTheirSettings) {
          {},
          [](ProgramOptions& o) { o.diceSeed = 18446744073709551615u; }},
         {{"--seed", "1", "--seed", "2"}, {}, [](ProgramOptions& o) { o.diceSeed = 2; }},
+        {{"--coach"}, {}, [](ProgramOptions& o) { o.coach = true; }},
+        {{"--opponent", "expert"}, {}, [](ProgramOptions& o) { o.opponent = Opponent::Expert; }},
+        {{"--opponent=expert", "--opponent", "classic"}, {}, [](ProgramOptions&) {}},
+        {{"--coach", "--opponent=expert"},
+         {},
+         [](ProgramOptions& o) {
+             o.coach = true;
+             o.opponent = Opponent::Expert;
+         }},
         {{}, {{"NO_COLOR", "1"}}, [](ProgramOptions& o) { o.monochrome = true; }},
         {{}, {{"NO_COLOR", ""}}, [](ProgramOptions&) {}},
         {{"--colors", "16"}, {}, [](ProgramOptions& o) { o.colors = ColorDepth::Ansi16; }},
@@ -177,6 +188,10 @@ TEST(Options, MistakesAreRefusedWithAOneLineReason) {
          "option '--seed' takes a whole number from 0 to 18446744073709551615, not ''"},
         {{"--colors"}, "option '--colors' needs a value"},
         {{"--colors", "24bit"}, "option '--colors' takes 16, 256 or truecolor, not '24bit'"},
+        {{"--coach=on"}, "option '--coach' takes no value"},
+        {{"--opponent"}, "option '--opponent' needs a value"},
+        {{"--opponent", "Expert"}, "option '--opponent' takes classic or expert, not 'Expert'"},
+        {{"--opponent="}, "option '--opponent' takes classic or expert, not ''"},
         {{"games"}, "unexpected argument 'games'"},
         {{"--window", "1"}, "unexpected argument '1'"},
     };
@@ -189,9 +204,10 @@ TEST(Options, MistakesAreRefusedWithAOneLineReason) {
 
 TEST(Options, UsageNamesEveryOptionAndVersionIsTheProjects) {
     const std::string usage = usageText();
-    for (const char* option : {"--window", "--terminal", "--saves DIR", "--no-sound", "--bell",
-                               "--speed SPEED", "--skip-intro", "--seed N", "--colors DEPTH",
-                               "--help", "--version", "TARNOK_SAVES", "NO_COLOR"})
+    for (const char* option :
+         {"--window", "--terminal", "--saves DIR", "--no-sound", "--bell", "--speed SPEED",
+          "--skip-intro", "--seed N", "--colors DEPTH", "--coach", "--opponent WHO", "--help",
+          "--version", "TARNOK_SAVES", "NO_COLOR"})
         EXPECT_NE(std::string::npos, usage.find(option)) << option;
     EXPECT_EQ(std::string("tarnok ") + TARNOK_TEST_VERSION, versionText());
 }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/session.h"
+
+namespace tarnok {
+
+// How one seat played, by the coach's reckoning.
+struct SeatReview {
+    int seat = 0;
+    int decisions = 0;     // answers to a roll, and stands at the start of a turn
+    int matched = 0;       // of them, the coach's best (or as good)
+    double givenAway = 0;  // the chance to win the others gave away, in all
+    double luck = 0;       // what its dice gave (or took) against the average roll
+};
+
+// Every seat in play, in seat order, from the record of the game.
+std::vector<SeatReview> reviewGame(Session& session);
+// The review below the winner screen's lines (rows 15 to 23) and, for a screen reader, its
+// sentences.
+void drawReview(Session& session);
+// One seat's line of it, without the name: "21 of 30 (70%)", "12.3%", "+4.1%".
+std::string reviewMatched(const SeatReview& r);
+std::string reviewPoints(double chance, bool sign);
+
+}  // namespace tarnok

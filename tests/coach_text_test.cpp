@@ -1,0 +1,82 @@
+// The coach's texts on the 30 columns of the message line: the fullest form that fits, the
+// chance with one decimal, "approximate" with three or more seats.
+#include "game/coach_text.h"
+
+#include <gtest/gtest.h>
+
+namespace tarnok {
+namespace {
+
+using coach::Then;
+
+TEST(CoachText, TheHintIsTheFullestFormThatFits) {
+    struct Case {
+        CoachMove move;
+        bool approximate;
+        const char* line;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {{{}, Then::Roll, 6, 0.5391},         false, "Roll 6: 53.9% to win"},
+        {{{}, Then::Stand, 6, 0.583},         false, "Stand: 58.3% to win"},
+        {{{5}, Then::Roll, 5, 0.62449},       false, "Keep 5, roll 5: 62.4% to win"},
+        {{{1, 1}, Then::Roll, 4, 0.624},      false, "Keep 1 1, roll 4: 62.4% to win"},
+        {{{1, 5, 5}, Then::Roll, 3, 0.624},   false, "Keep 1 5 5, roll 3: 62.4%"},
+        {{{1, 1, 1, 5, 5, 5}, Then::Roll, 6, 0.624}, false, "Keep 111555, roll 6: 62.4%"},
+        {{{2, 2, 2, 5}, Then::Stand, 6, 1.0}, false, "Keep 2 2 2 5, stand: 100.0%"},
+        {{{}, Then::Stand, 6, 0.0},           false, "Stand: 0.0% to win"},
+        {{{}, Then::Roll, 2, 0.4},            true,  "Roll 2: 40.0% approximate"},
+        {{{5}, Then::Stand, 2, 0.624},        true,  "Keep 5, stand: 62.4% approx."},
+        {{{1, 1}, Then::Roll, 4, 0.624},      true,  "Keep 11, roll 4: 62.4% approx."},
+        {{{1, 5, 5}, Then::Roll, 3, 0.624},   true,  "Keep 155, roll 3: 62% approx."},
+        {{{1, 1, 1, 5, 5, 5}, Then::Roll, 6, 0.624}, true, "Keep 111555, roll 6: ~62%"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        const std::string line = hintLine(c.move, c.approximate);
+        EXPECT_EQ(c.line, line);
+        EXPECT_LE(line.size(), 30u) << line;
+    }
+}
+
+TEST(CoachText, TheAlternativesAreTheNextTwoMoves) {
+    const CoachMove stand{{}, Then::Stand, 6, 0.583};
+    const CoachMove roll6{{}, Then::Roll, 6, 0.51};
+    const CoachMove keep5{{5}, Then::Roll, 5, 0.551};
+    const CoachMove keep15{{1, 5}, Then::Roll, 4, 0.5};
+    const CoachMove keep11155{{1, 1, 1, 5, 5}, Then::Roll, 1, 0.4915};
+    const CoachMove keep1115{{1, 1, 1, 5}, Then::Stand, 2, 0.48};
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(Lines{"Stand: 58.3%; roll 6: 51.0%"}, alternativesLines({stand, roll6}, false));
+    EXPECT_EQ(Lines{"Stand: 58.3%; 5+roll 5: 55.1%"}, alternativesLines({stand, keep5}, false));
+    EXPECT_EQ(Lines{"15+roll 4: ~50%; stand: ~58%"}, alternativesLines({keep15, stand}, true));
+    // Too long together even at their tightest: one line each, H after H.
+    EXPECT_EQ((Lines{"Keep 1 1 1 5 5, roll 1: 49.1%", "Keep 1 1 1 5, stand: 48.0%"}),
+              alternativesLines({keep11155, keep1115}, false));
+    EXPECT_EQ(Lines{"Stand: 58.3% to win"}, alternativesLines({stand}, false));
+    EXPECT_EQ(Lines{"No other move"}, alternativesLines({}, false));
+}
+
+TEST(CoachText, TheNoteSaysWhatTheMoveGaveAwayAndTheBest) {
+    const CoachMove roll4{{}, Then::Roll, 4, 0.583};
+    const CoachMove keep5{{5}, Then::Roll, 5, 0.62};
+    const CoachMove keep111555{{1, 1, 1, 5, 5, 5}, Then::Roll, 6, 0.7};
+    EXPECT_EQ("Stand cost 6.1%; roll 4: 58.3%", noteLine(Then::Stand, 0.061, roll4, false));
+    EXPECT_EQ("Roll cost 3.2%; 5+roll 5: 62%", noteLine(Then::Roll, 0.032, keep5, false));
+    EXPECT_EQ("Standing gave away ~12.5%", noteLine(Then::Stand, 0.125, keep111555, true));
+}
+
+TEST(CoachText, SentencesTellTheWholeMove) {
+    EXPECT_EQ("Best move: set aside 1 and 1, then roll 4 dice, 62.4 percent to win.",
+              hintSentence({{1, 1}, Then::Roll, 4, 0.624}, false));
+    EXPECT_EQ("Best move: stand, about 58.3 percent, approximate to win.",
+              hintSentence({{}, Then::Stand, 6, 0.583}, true));
+    EXPECT_EQ(
+        "Standing gave away 6.1 percent of the chance to win; the best move, roll 1 die, had "
+        "58.3 percent.",
+        noteSentence(Then::Stand, 0.061, {{}, Then::Roll, 1, 0.583}, false));
+    EXPECT_EQ("The coach is thinking: 37%", thinkingLine(0.37));
+}
+
+}  // namespace
+}  // namespace tarnok
