@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,9 @@ Shown shownOf(const TextScreen& s) {
             s.column, s.cursorVisible, s.cursorFirst, s.cursorLast, s.keyPlace};
 }
 
+// In a script: the player goes away here.
+const std::string kGone = "gone";
+
 // A player who types only where the game waits without a time limit, one key per such wait,
 // as a person reading the screen does; timed waits run out. Every screen the game shows is
 // noted, those of the help apart.
@@ -73,7 +78,10 @@ struct PromptPlayer : ScriptedBackend {
                 requestStop();
                 return {};
             }
-            queueKey(script.front(), nowMicros());
+            if (script.front() == kGone)
+                queueHangUp(nowMicros());
+            else
+                queueKey(script.front(), nowMicros());
             script.pop_front();
         }
         return ScriptedBackend::waitKey(timeout);
@@ -103,6 +111,21 @@ const std::vector<std::string> kGame = {
     " ",                  // the mark screen; the computer's last turn follows
     kKeyEsc,              // the winner screen: quit
 };
+// The place each key of kGame is typed at.
+const std::vector<KeyPlace> kPlaces = {
+    KeyPlace::Title,
+    KeyPlace::Number, KeyPlace::Number,
+    KeyPlace::Name, KeyPlace::Name, KeyPlace::Name, KeyPlace::Name,
+    KeyPlace::Number, KeyPlace::Number, KeyPlace::Number,
+    KeyPlace::Enter,
+    KeyPlace::Continue,
+    KeyPlace::Turn, KeyPlace::YesNo,
+    KeyPlace::Turn, KeyPlace::Totals,
+    KeyPlace::Turn, KeyPlace::Menu, KeyPlace::Number,
+    KeyPlace::Turn, KeyPlace::Turn, KeyPlace::Turn,
+    KeyPlace::Continue,
+    KeyPlace::Winner,
+};
 // clang-format on
 
 struct Played {
@@ -112,6 +135,8 @@ struct Played {
     int beeps;
     std::array<int, 2> totals;
     std::vector<std::string> text;
+    std::string farewell;
+    std::string saved;  // the saved game's file, if one was written
 };
 
 Played play(const std::vector<std::string>& keys) {
@@ -129,14 +154,18 @@ Played play(const std::vector<std::string>& keys) {
     s.backend = &player;
     Session session(s);
     session.skipIntro = true;
-    runProgram(session);
+    const ProgramEnd end = runProgram(session);
     EXPECT_TRUE(player.script.empty()) << player.script.size() << " keys not taken";
+    std::ifstream file("TARNOK1.DTA", std::ios::binary);
+    std::string saved((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     return {player.game,
             player.help,
             player.opened,
             player.beeps(),
             {session.game.players[0].total, session.game.players[1].total},
-            visibleText(s)};
+            visibleText(s),
+            end.farewell,
+            saved};
 }
 
 // One row of the page a noted screen showed.
@@ -158,6 +187,7 @@ std::vector<std::string> withHelpAt(std::size_t at, const std::string& open,
 // and closed with Enter: the game shows exactly the same screens, cell by cell with cursor,
 // colours and pages, and ends exactly as without it.
 TEST(HelpScreen, EveryPlaceComesBackAsItWas) {
+    ASSERT_EQ(kGame.size(), kPlaces.size());
     const Played plain = play(kGame);
     ASSERT_TRUE(plain.help.empty());
     ASSERT_GT(plain.totals[1], 0);
@@ -171,6 +201,7 @@ TEST(HelpScreen, EveryPlaceComesBackAsItWas) {
                          (open == "?" ? "?" : "F1"));
             const Played helped = play(withHelpAt(at, open, close));
             ASSERT_EQ(1u, helped.opened.size());
+            EXPECT_EQ(kPlaces[at], helped.opened[0]);
             ASSERT_FALSE(helped.help.empty());
             EXPECT_EQ("  TARNOK HELP", rowOf(helped.help.front(), 1).substr(0, 13));
             EXPECT_EQ(plain.game.size(), helped.game.size());
@@ -180,6 +211,22 @@ TEST(HelpScreen, EveryPlaceComesBackAsItWas) {
             EXPECT_EQ(plain.text, helped.text);
         }
     }
+}
+
+// A player who goes away while the help is open at a turn prompt leaves the game saved as
+// it would have been saved at that prompt.
+TEST(HelpScreen, GoingAwayInTheHelpSavesTheTurnAsItStands) {
+    std::vector<std::string> keys(kGame.begin(), kGame.begin() + 20);  // one die set aside
+    keys.push_back("1");
+    std::vector<std::string> helped = keys;
+    keys.push_back(kGone);
+    helped.insert(helped.end(), {functionKey(1), kKeyPageDown, kGone});
+    const Played plain = play(keys);
+    const Played inHelp = play(helped);
+    ASSERT_FALSE(plain.saved.empty());
+    EXPECT_EQ("game saved as TARNOK1.DTA", plain.farewell);
+    EXPECT_EQ(plain.farewell, inHelp.farewell);
+    EXPECT_EQ(plain.saved, inHelp.saved);
 }
 
 // The help drawn for a place, as a player sees it.
