@@ -12,7 +12,8 @@ var tarnokWeb = (function () {
 
   var canvas = document.getElementById('screen');
   var context = canvas.getContext('2d', { alpha: false });
-  var image = context.createImageData(WIDTH, HEIGHT);
+  var CELL_WIDTH = 9, CELL_HEIGHT = 16;
+  var view = null;            // the game's image, seen in place in its memory
   var statusLine = document.getElementById('status');
   var saveList = document.getElementById('save-list');
 
@@ -20,16 +21,30 @@ var tarnokWeb = (function () {
   var audio = null;
   var queueEnd = 0;           // audio time at which the last queued tone ends
   var audioRest = null;       // the timer that suspends the context once the queue has played
-  var hook = { draws: 0, lastDrawAt: 0, tones: 0, ended: null };
+  var hook = { draws: 0, cells: 0, drawn: [], lastDrawAt: 0, tones: 0, ended: null };
+  var KEPT_DRAWS = 200;       // the test hook's record of the cells of each draw
 
-  // Whole-number scales of the 4:3 picture while the page has room, else as large as fits;
-  // counted in device pixels, so that the steps stay crisp on any display.
+  // The 4:3 picture as large as the room beside the keys allows: on a phone held upright the
+  // whole width with the keys under it, held sideways the whole height with the keys beside
+  // it. Whole device-pixel scales keep the steps crisp, where they fill at least 90% of what
+  // fits; else the scale is fractional.
+  var WHOLE_SCALE_SHARE = 0.9;
+  // Room kept for the keys and the links: under the screen when upright, beside it when not.
+  var KEYS_UNDER = 250, LINKS_UNDER = 110, KEYS_BESIDE = 300, LINKS_BESIDE = 240;
   function fitCanvas() {
     var ratio = window.devicePixelRatio || 1;
-    var room = document.getElementById('room');
-    var width = room.clientWidth * ratio, height = room.clientHeight * ratio;
-    var scale = Math.floor(Math.min(width / WIDTH, height / ASPECT_HEIGHT));
-    if (scale < 1) scale = Math.min(width / WIDTH, height / ASPECT_HEIGHT);
+    var keysShown = document.body.classList.contains('keys-shown');
+    var upright = window.innerHeight > window.innerWidth;
+    document.body.classList.toggle('portrait', upright);
+    document.body.classList.toggle('landscape', !upright);
+    var width = window.innerWidth, height = window.innerHeight;
+    if (upright) height -= keysShown ? KEYS_UNDER : LINKS_UNDER;
+    else width -= keysShown ? KEYS_BESIDE : LINKS_BESIDE;
+    width *= ratio;
+    height *= ratio;
+    var fits = Math.max(0.1, Math.min(width / WIDTH, height / ASPECT_HEIGHT));
+    var scale = Math.floor(fits);
+    if (scale < 1 || scale < fits * WHOLE_SCALE_SHARE) scale = fits;
     canvas.style.width = (WIDTH * scale / ratio) + 'px';
     canvas.style.height = (ASPECT_HEIGHT * scale / ratio) + 'px';
   }
@@ -150,21 +165,29 @@ var tarnokWeb = (function () {
     return pointer;
   }
 
-  function onKey(event) {
+  // A key for the game, as KeyboardEvent.code and .key and the modifiers as bits (1 Shift,
+  // 2 Ctrl, 4 Alt, 8 Meta): from a keydown, the key bar or the name field. True when the
+  // game took it.
+  function sendKey(codeText, keyText, modifiers) {
     allowSound();
-    if (!Module.calledRun || hook.ended !== null) return;
-    var modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) |
-                    (event.altKey ? 4 : 0) | (event.metaKey ? 8 : 0);
+    if (!Module.calledRun || hook.ended !== null) return false;
     // Called directly: ccall takes any call made while the game sleeps for one that went to
     // sleep itself, and answers with a promise.
-    var code = newString(event.code), key = newString(event.key);
+    var code = newString(codeText), key = newString(keyText);
     var taken = Module._tarnok_key(code, key, modifiers);
     Module._free(code);
     Module._free(key);
-    if (taken === 1) {
-      event.preventDefault();
-      wake(true);
-    }
+    if (taken === 1) wake(true);
+    return taken === 1;
+  }
+
+  // A keydown; the browser's own action is prevented for the keys the game takes.
+  function onKey(event) {
+    var modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) |
+                    (event.altKey ? 4 : 0) | (event.metaKey ? 8 : 0);
+    var taken = sendKey(event.code, event.key, modifiers);
+    if (taken) event.preventDefault();
+    return taken;
   }
 
   // Closing or reloading the tab: the game is told, as a terminal's hang-up tells it, and runs
@@ -217,6 +240,12 @@ var tarnokWeb = (function () {
     },
     get tonesPlayed() { return hook.tones; },
     get draws() { return hook.draws; },
+    // Cells drawn in all, and in each of the last draws.
+    get cellsDrawn() { return hook.cells; },
+    get drawnCells() { return hook.drawn.slice(); },
+    // The key places the game named, and its sentences.
+    places: [],
+    get sentences() { return tarnokReader.said; },
     get lastDrawAt() { return hook.lastDrawAt; },
     get ended() { return hook.ended; },
     canvasPixels: function () {
@@ -225,11 +254,28 @@ var tarnokWeb = (function () {
   };
 
   return {
-    draw: function (pointer) {
-      image.data.set(HEAPU8.subarray(pointer, pointer + WIDTH * HEIGHT * 4));
-      context.putImageData(image, 0, 0);
+    // Copies only the runs of cells given (row, first and last column, three numbers each)
+    // from the game's image to the canvas: the image is read where the game keeps it.
+    drawCells: function (pointer, spans, cells) {
+      if (view === null || view.data.buffer !== HEAPU8.buffer) {
+        view = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pointer, WIDTH * HEIGHT * 4),
+                             WIDTH, HEIGHT);
+      }
+      for (var i = 0; i + 2 < spans.length; i += 3) {
+        var row = spans[i], first = spans[i + 1], last = spans[i + 2];
+        context.putImageData(view, 0, 0, first * CELL_WIDTH, row * CELL_HEIGHT,
+                             (last - first + 1) * CELL_WIDTH, CELL_HEIGHT);
+      }
       hook.draws++;
+      hook.cells += cells;
+      hook.drawn.push(cells);
+      if (hook.drawn.length > KEPT_DRAWS) hook.drawn.shift();
       hook.lastDrawAt = performance.now();
+    },
+    sendKey: sendKey,
+    keyEvent: onKey,
+    thrownFaceAt: function (row, column) {
+      return Module.calledRun && hook.ended === null ? Module._tarnok_thrown_face_at(row, column) : 0;
     },
     // Resolves at the timer, at a key when wakeOnKey, or when the tab is closing. Files the
     // game wrote or deleted before it waits are stored first.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
+#include "frontends/web/screen_reading.h"
 #include "frontends/web/web_browser.h"
 #include "screen/scripted_backend.h"
 
@@ -12,6 +14,37 @@ namespace {
 
 // Browsers hold back timers that are set again and again from timers to about 4 ms.
 constexpr auto kShortestSleep = std::chrono::milliseconds(4);
+
+// The page knows the places by these names (keys.js).
+const char* placeName(KeyPlace place) {
+    switch (place) {
+        case KeyPlace::None:
+            return "None";
+        case KeyPlace::Continue:
+            return "Continue";
+        case KeyPlace::Enter:
+            return "Enter";
+        case KeyPlace::Title:
+            return "Title";
+        case KeyPlace::Number:
+            return "Number";
+        case KeyPlace::Name:
+            return "Name";
+        case KeyPlace::Turn:
+            return "Turn";
+        case KeyPlace::Totals:
+            return "Totals";
+        case KeyPlace::Menu:
+            return "Menu";
+        case KeyPlace::Winner:
+            return "Winner";
+        case KeyPlace::YesNo:
+            return "YesNo";
+        case KeyPlace::Help:
+            return "Help";
+    }
+    return "None";
+}
 
 GameRandom::Entropy browserRandomWords() {
     GameRandom::Entropy words{};
@@ -38,10 +71,57 @@ void WebBackend::present(const TextScreen& screen) {
 void WebBackend::refresh() {
     const Frame frame = frameOf(presented_, blinkPhaseAt(Clock::now() - epoch_));
     if (shownValid_ && frame == shown_) return;
-    renderFrame(frame, font_, image_);
-    browserDraw(image_.data());
+    const bool newText =
+        !shownValid_ || std::memcmp(frame.page.data(), shown_.page.data(), sizeof(Page)) != 0;
+    if (!shownValid_) {
+        renderFrame(frame, font_, image_);
+        spans_ = {0, 0, kColumns - 1};
+        for (int row = 1; row < kRows; ++row)
+            spans_.insert(spans_.end(), {row, 0, kColumns - 1});
+        browserDrawCells(image_.data(), spans_.data(), static_cast<int>(spans_.size() / 3),
+                         kRows * kColumns);
+    } else {
+        // Only what changed goes to the canvas: a blinking cursor is one cell.
+        const int cells = renderChanges(shown_, frame, font_, image_, changed_);
+        spans_.clear();
+        for (int row = 0; row < kRows; ++row) {
+            for (int column = 0; column < kColumns; ++column) {
+                if (!changed_[row][column]) continue;
+                int last = column;
+                while (last + 1 < kColumns && changed_[row][last + 1])
+                    ++last;
+                spans_.insert(spans_.end(), {row, column, last});
+                column = last;
+            }
+        }
+        browserDrawCells(image_.data(), spans_.data(), static_cast<int>(spans_.size() / 3), cells);
+    }
     shown_ = frame;
     shownValid_ = true;
+    if (newText) {
+        std::string mirror;
+        for (const std::string& row : readableRows(frame.page))
+            mirror += row + '\n';
+        if (mirror != mirror_) {
+            mirror_ = std::move(mirror);
+            browserMirror(mirror_.c_str());
+        }
+    }
+}
+
+void WebBackend::acceptKeys(KeyPlace place) {
+    const std::string name = placeName(place);
+    if (name == place_) return;
+    place_ = name;
+    browserKeyPlace(place_.c_str());
+}
+
+void WebBackend::say(std::string_view sentence) {
+    browserSay(std::string(sentence).c_str());
+}
+
+int WebBackend::thrownFaceAt(int row, int column) const {
+    return tarnok::thrownFaceAt(presented_.pages[0], row, column);
 }
 
 void WebBackend::sleepUntil(Clock::time_point deadline, bool wakeOnKey) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frontends/shared/real_clock.h"
@@ -16,10 +17,12 @@
 
 namespace tarnok {
 
-// The game in a browser page: the visible page drawn on the canvas through the pixel
-// renderer whenever it, the blink phase or the cursor changed; keys from the page's keydown
-// listener; waits that sleep in the browser (never a busy loop); Web Audio tones; the local
-// clock; the browser's cryptographic random numbers.
+// The game in a browser page: the cells of the visible page that changed (a blink, the
+// cursor, new text) drawn on the canvas through the pixel renderer, and the page's text
+// mirror kept in step; keys from the page's keydown listener, its key bar and its name
+// field; the key place named to the key bar and the game's sentences to the live region;
+// waits that sleep in the browser (never a busy loop); Web Audio tones; the local clock; the
+// browser's cryptographic random numbers.
 class WebBackend : public Backend {
   public:
     explicit WebBackend(const VgaFont& font);
@@ -36,6 +39,8 @@ class WebBackend : public Backend {
     // The player can only leave, never stop the game without keeping it.
     bool stopRequested() const override { return false; }
     bool hangUpRequested() const override { return hungUp_; }
+    void acceptKeys(KeyPlace place) override;
+    void say(std::string_view sentence) override;
 
     // From the page: a keydown. True when it is a key of the game, so that the browser's own
     // action for it is to be prevented (even when the full type-ahead drops it).
@@ -45,6 +50,8 @@ class WebBackend : public Backend {
     void hangUp() { hungUp_ = true; }
     // The visible page as 25 lines of UTF-8, for the page's test hook.
     std::string visibleText() const;
+    // The face of the thrown die shown at the cell (1-based), or 0: a tap on the roll area.
+    int thrownFaceAt(int row, int column) const;
     // Draws the presented screen when its frame differs from the one on the canvas: done
     // before every sleep, and once more for the page the game ends on.
     void refresh();
@@ -62,6 +69,10 @@ class WebBackend : public Backend {
     Frame shown_;           // what the canvas shows
     bool shownValid_ = false;
     std::vector<std::uint8_t> image_;
+    CellMask changed_{};
+    std::vector<int> spans_;  // row, first and last column of each run of changed cells
+    std::string mirror_;      // the rows last sent to the text mirror
+    std::string place_;       // the key place last named to the page
     Clock::time_point epoch_ = Clock::now();  // blink phases count from here
     WaitPace pace_;
     std::chrono::microseconds pauseStep_ = kPauseStep;

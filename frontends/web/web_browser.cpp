@@ -3,8 +3,17 @@
 #include <emscripten.h>
 
 // clang-format off
-EM_JS(void, tarnok_browser_draw, (const std::uint8_t* rgba), {
-    tarnokWeb.draw(rgba);
+EM_JS(void, tarnok_browser_draw_cells, (const std::uint8_t* rgba, const int* spans, int count, int cells), {
+    tarnokWeb.drawCells(rgba, HEAP32.subarray(spans >> 2, (spans >> 2) + 3 * count), cells);
+});
+EM_JS(void, tarnok_browser_key_place, (const char* place), {
+    tarnokKeys.place(UTF8ToString(place));
+});
+EM_JS(void, tarnok_browser_say, (const char* sentence), {
+    tarnokReader.say(UTF8ToString(sentence));
+});
+EM_JS(void, tarnok_browser_mirror, (const char* rows), {
+    tarnokReader.mirror(UTF8ToString(rows));
 });
 EM_ASYNC_JS(void, tarnok_browser_sleep, (double ms, int wakeOnKey), {
     await tarnokWeb.sleep(ms, wakeOnKey !== 0);
@@ -30,8 +39,20 @@ EM_JS(void, tarnok_browser_game_ended, (int status, const char* farewell), {
 
 namespace tarnok {
 
-void browserDraw(const std::uint8_t* rgba) {
-    tarnok_browser_draw(rgba);
+void browserDrawCells(const std::uint8_t* rgba, const int* spans, int count, int cells) {
+    tarnok_browser_draw_cells(rgba, spans, count, cells);
+}
+
+void browserKeyPlace(const char* place) {
+    tarnok_browser_key_place(place);
+}
+
+void browserSay(const char* sentence) {
+    tarnok_browser_say(sentence);
+}
+
+void browserMirror(const char* rows) {
+    tarnok_browser_mirror(rows);
 }
 
 void browserSleep(double ms, bool wakeOnKey) {

@@ -9,8 +9,16 @@ namespace tarnok {
 // keeps the canvas, the key listener, the sound and the saved-game storage. The two that
 // wait hand control back to the browser until they are done (ASYNCIFY).
 
-// Puts a 720 x 400 RGBA image on the canvas.
-void browserDraw(const std::uint8_t* rgba);
+// Puts runs of cells of a 720 x 400 RGBA image on the canvas: spans holds count runs, each a
+// 0-based row, first and last column; cells is how many cells they hold (the test hook
+// counts them).
+void browserDrawCells(const std::uint8_t* rgba, const int* spans, int count, int cells);
+// Names the kind of place the game waits at to the key bar ("Turn", "Name", ...).
+void browserKeyPlace(const char* place);
+// A sentence of the game for the live region.
+void browserSay(const char* sentence);
+// The screen's readable rows, one a line, for the text mirror.
+void browserMirror(const char* rows);
 // Lets the browser run for up to ms milliseconds (less than 0: no time limit): until the
 // timer, the page being closed, or, with wakeOnKey, a key for the game. Saved games written
 // or deleted before it are stored first.

@@ -71,6 +71,11 @@ EMSCRIPTEN_KEEPALIVE const char* tarnok_screen_text() {
     return game->text.c_str();
 }
 
+// A tap on the screen's cell (1-based): the face of the thrown die shown there, or 0.
+EMSCRIPTEN_KEEPALIVE int tarnok_thrown_face_at(int row, int column) {
+    return game == nullptr ? 0 : game->backend.thrownFaceAt(row, column);
+}
+
 // A saved game the player uploads: "" when the game would load it, else the game's report.
 EMSCRIPTEN_KEEPALIVE const char* tarnok_check_upload(const char* bytes, int length) {
     if (game == nullptr) return "the game has not started yet";
