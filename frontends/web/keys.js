@@ -4,21 +4,25 @@
 // keyboard would send, through the same table as a keydown (tarnokWeb.sendKey).
 var tarnokKeys = (function () {
   'use strict';
-  // A key: its label, KeyboardEvent.code and .key, and its name for a screen reader.
+  // A key: its label, the keys it sends (KeyboardEvent.code and .key of each), and its name
+  // for a screen reader.
   function key(label, code, keyName, spoken) {
-    return { label: label, code: code, key: keyName, spoken: spoken || label };
+    return { label: label, sends: [[code, keyName]], spoken: spoken || label };
   }
   var ENTER = key('Enter', 'Enter', 'Enter');
   var ESC = key('Esc', 'Escape', 'Escape', 'Escape');
-  var DELETE = key('\u232B', 'Backspace', 'Backspace', 'Delete');
+  // In a field Backspace only moves left, as on the PC: taking back the last character is
+  // Backspace, then Delete.
+  var DELETE = { label: '\u232B', sends: [['Backspace', 'Backspace'], ['Delete', 'Delete']],
+                 spoken: 'Delete' };
   function digit(n, label) {
-    return key(label || String(n), 'Digit' + n, String(n), label ? undefined : String(n));
+    return key(label || String(n), 'Digit' + n, String(n));
   }
   function letter(label, character) {
     return key(label, 'Key' + character.toUpperCase(), character);
   }
 
-  // The keys of each place, row by row.
+  // The keys of each place, row by row, as the game names the places.
   var PLACES = {
     None: [],
     Continue: [[key('Continue', 'Enter', 'Enter')]],
@@ -27,12 +31,12 @@ var tarnokKeys = (function () {
     Number: [[1, 2, 3, 4, 5].map(function (n) { return digit(n); }),
              [6, 7, 8, 9, 0].map(function (n) { return digit(n); }),
              [DELETE, ENTER, ESC]],
-    Name: [[DELETE, ENTER]],
+    Name: [[DELETE, ENTER, key('Menu (Esc)', 'Escape', 'Escape', 'Menu')]],
     Turn: [[1, 2, 3, 4, 5, 6].map(function (n) { return digit(n); }),
            [letter('Roll', 'r'), letter('Stand', 's'), letter('Totals', 't'),
             key('Menu', 'Escape', 'Escape')]],
     Totals: [[key('Up', 'ArrowUp', 'ArrowUp'), key('Down', 'ArrowDown', 'ArrowDown'),
-              key('Back', 'Escape', 'Escape')]],
+              key('Back', 'Enter', 'Enter'), key('Menu', 'Escape', 'Escape')]],
     Menu: [[digit(1, '1 Quit'), digit(2, '2 Save'), digit(3, '3 Load'), ESC]],
     Winner: [[key('Play again', 'Enter', 'Enter'), key('Quit', 'Escape', 'Escape')]],
     YesNo: [[letter('Yes', 'y'), letter('No', 'n')]],
@@ -49,7 +53,17 @@ var tarnokKeys = (function () {
   var typed = '';  // what the name field held after its last input
 
   function send(code, keyName) {
+    endsEntry(keyName);
     return tarnokWeb.sendKey(code, keyName, 0);
+  }
+
+  // Enter and Esc end a name's entry: the next name prompt starts with an empty field.
+  function endsEntry(keyName) {
+    if (keyName === 'Enter' || keyName === 'Escape') field.value = typed = '';
+  }
+
+  function sendAll(k) {
+    k.sends.forEach(function (one) { send(one[0], one[1]); });
   }
 
   function show(place) {
@@ -64,7 +78,7 @@ var tarnokKeys = (function () {
         button.type = 'button';
         button.textContent = k.label;
         if (k.spoken !== k.label) button.setAttribute('aria-label', k.spoken);
-        button.addEventListener('click', function () { send(k.code, k.key); });
+        button.addEventListener('click', function () { sendAll(k); });
         line.appendChild(button);
       });
       bar.appendChild(line);
@@ -95,21 +109,21 @@ var tarnokKeys = (function () {
     var now = field.value;
     var same = 0;
     while (same < now.length && same < typed.length && now[same] === typed[same]) same++;
-    for (var i = typed.length; i > same; i--) send('Backspace', 'Backspace');
+    for (var i = typed.length; i > same; i--) sendAll(DELETE);
     Array.from(now.slice(same)).forEach(function (character) { send('', character); });
     typed = now;
   }
 
-  // A real keyboard at the field: its named keys (Enter, Backspace, the cursor keys) go to
-  // the game as from the screen; characters come through onInput. Backspace also deletes
-  // in the field, so that the two stay alike.
+  // A real keyboard at the field: characters and Backspace come through onInput, as from a
+  // phone's keyboard, so that the field and the game's field stay alike; the other named
+  // keys (Enter, Esc, the cursor keys) go to the game as from the screen.
   function onFieldKey(event) {
     if (event.isComposing || event.key === 'Unidentified' || event.key === 'Process') return;
+    if (event.key === 'Backspace' && !event.ctrlKey && !event.altKey && !event.metaKey) return;
     if (Array.from(event.key).length === 1 && !event.ctrlKey && !event.altKey && !event.metaKey)
       return;
-    if (tarnokWeb.keyEvent(event) && event.key === 'Backspace') {
-      field.value = typed = Array.from(typed).slice(0, -1).join('');
-    }
+    endsEntry(event.key);
+    tarnokWeb.keyEvent(event);
   }
 
   // A tap on the roll area at the turn prompt sets aside the tapped die's face, as its
@@ -141,6 +155,7 @@ var tarnokKeys = (function () {
   field.addEventListener('input', onInput);
   field.addEventListener('keydown', onFieldKey);
   canvas.addEventListener('click', onTap);
+  canvas.addEventListener('keydown', function (event) { endsEntry(event.key); }, true);
   setShown(touch);
   show(current);
 

@@ -26,9 +26,11 @@ var tarnokWeb = (function () {
 
   // The 4:3 picture as large as the room beside the keys allows: on a phone held upright the
   // whole width with the keys under it, held sideways the whole height with the keys beside
-  // it. Whole device-pixel scales keep the steps crisp, where they fill at least 90% of what
-  // fits; else the scale is fractional.
+  // it. On a display of ordinary density whole device-pixel scales keep the steps even, where
+  // they fill at least 90% of what fits; on a dense one (a phone's) uneven steps do not show,
+  // and the picture fills its room.
   var WHOLE_SCALE_SHARE = 0.9;
+  var DENSE = 2;  // device pixels to a CSS pixel
   // Room kept for the keys and the links: under the screen when upright, beside it when not.
   var KEYS_UNDER = 250, LINKS_UNDER = 110, KEYS_BESIDE = 300, LINKS_BESIDE = 240;
   function fitCanvas() {
@@ -44,7 +46,7 @@ var tarnokWeb = (function () {
     height *= ratio;
     var fits = Math.max(0.1, Math.min(width / WIDTH, height / ASPECT_HEIGHT));
     var scale = Math.floor(fits);
-    if (scale < 1 || scale < fits * WHOLE_SCALE_SHARE) scale = fits;
+    if (ratio >= DENSE || scale < 1 || scale < fits * WHOLE_SCALE_SHARE) scale = fits;
     canvas.style.width = (WIDTH * scale / ratio) + 'px';
     canvas.style.height = (ASPECT_HEIGHT * scale / ratio) + 'px';
   }

@@ -225,3 +225,66 @@ def read_png(data):
     if channels == 3:
         pixels = b"".join(pixels[i:i + 3] + b"\xff" for i in range(0, len(pixels), 3))
     return width, height, pixels
+
+
+# Phones and tablets as Chromium's mobile emulation gives them: CSS size and pixel ratio.
+PHONE = (390, 844, 3.0)
+PHONE_SIDEWAYS = (844, 390, 3.0)
+TABLET = (820, 1180, 2.0)
+
+
+def start_touch_browser(width, height, ratio):
+    """A browser that is a touch screen of the given size: touch events, no mouse."""
+    options = webdriver.ChromeOptions()
+    options.binary_location = CHROMIUM
+    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu",
+                     "--user-data-dir=" + tempfile.mkdtemp(prefix="tarnok-chromium-")):
+        options.add_argument(argument)
+    options.add_experimental_option("mobileEmulation", {
+        "deviceMetrics": {"width": width, "height": height, "pixelRatio": ratio, "touch": True}})
+    return webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+
+
+class TouchPage(Page):
+    """A tab on a touch screen: taps on the key bar and the screen, text through the
+    device's keyboard as an input method gives it (no key events)."""
+
+    def tap(self, x, y):
+        point = [{"x": x, "y": y}]
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": point})
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def place(self):
+        return self.js("return window.tarnokKeys ? tarnokKeys.current : ''")
+
+    def wait_place(self, name, timeout=20.0):
+        return wait_until(lambda: self.place() == name, timeout)
+
+    def key_labels(self):
+        return self.js("return Array.from(document.querySelectorAll('#keys button'))"
+                       ".map(function (b) { return b.textContent; })")
+
+    def tap_key(self, label):
+        """Taps the bar's button of that label at its centre; False when there is none."""
+        box = self.js("var want = arguments[0];"
+                      "var b = Array.from(document.querySelectorAll('#keys button'))"
+                      ".find(function (b) { return b.textContent === want; });"
+                      "if (!b) return null; var r = b.getBoundingClientRect();"
+                      "return [r.left + r.width / 2, r.top + r.height / 2];", label)
+        if box is None:
+            return False
+        self.tap(*box)
+        return True
+
+    def tap_cell(self, row, column):
+        """Taps the middle of a cell of the screen (1-based)."""
+        box = self.js("var r = document.getElementById('screen').getBoundingClientRect();"
+                      "return [r.left, r.top, r.width, r.height];")
+        self.tap(box[0] + (column - 0.5) * box[2] / 80, box[1] + (row - 0.5) * box[3] / 25)
+
+    def type_text(self, text):
+        self.driver.execute_cdp_cmd("Input.insertText", {"text": text})
+
+    def mirror(self):
+        return self.js("return Array.from(document.querySelectorAll('#mirror p'))"
+                       ".map(function (p) { return p.textContent; })")

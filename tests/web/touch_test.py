@@ -1,0 +1,401 @@
+#!/usr/bin/python3
+"""The page as a phone meets it: Chromium's mobile emulation, taps only (touch events, no key
+events at all), the key bar the game's places name, the name field, taps on the dice; the
+screen reader's view (the accessibility tree, the live region); offline play through the
+service worker; and what a blink redraws.
+
+Usage: touch_test.py PAGE_FOLDER [unittest arguments]
+Exits 77 (skipped) when Chromium or Selenium is missing or the page was not built."""
+import json
+import os
+import re
+import shutil
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import page_driver  # noqa: E402
+from page_driver import FIXED_WORLD, PHONE, PHONE_SIDEWAYS, TouchPage, wait_until  # noqa: E402
+
+PAGE_FOLDER = None
+HERE = os.path.dirname(os.path.abspath(__file__))
+# Counts every key event the page sees, to show that none was needed.
+COUNT_KEYS = r"""
+window.keyEvents = 0;
+['keydown', 'keyup', 'keypress'].forEach(function (type) {
+  document.addEventListener(type, function () { window.keyEvents++; }, true);
+});
+"""
+TARGET = "250"  # a small target the setup takes: the game reaches its winner in a few turns
+GAME_NUMBER = "5"
+
+
+def board_text(page):
+    """The screen's text with the dice's block glyphs as one (a 2 and a 3 have two pictures)."""
+    text = page.screen()
+    for block in "\u2580\u2584":
+        text = text.replace(block, "\u2588")
+    return text
+
+
+def thrown_faces(page):
+    for row in page.mirror():
+        if row.startswith("Dice thrown:"):
+            return [int(face) for face in row.split(":")[1].split()]
+    return []
+
+
+def kept_faces(page):
+    for row in page.mirror():
+        if row.startswith("Set aside:"):
+            return [int(face) for face in row.split(":")[1].split()]
+    return []
+
+
+def turn_points(page):
+    match = re.search(r"THIS TURN:\s+(\d+)", page.screen())
+    return int(match.group(1)) if match else 0
+
+
+def die_cells(page, count):
+    """The middle cell of each of the count thrown dice, left to right, as the board lays
+    them out: its column by the count, its row where its picture starts."""
+    pitch = 70 // count
+    rows = page.screen().split("\n")
+    cells = []
+    for i in range(count):
+        column = pitch // 2 + pitch * i + 1
+        top = next(r for r in range(9) if rows[r][column - 1 + 4] in "\u2588\u2580\u2584")
+        cells.append((top + 2, column + 4))
+    return cells
+
+
+class TouchTest(unittest.TestCase):
+    maxDiff = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = page_driver.serve(PAGE_FOLDER)
+        cls.url = cls.server.__enter__()
+        cls.driver = page_driver.start_touch_browser(*PHONE)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.server.__exit__(None, None, None)
+
+    def setUp(self):
+        self.page = TouchPage(self.driver, self.url)
+        self.page.forget_storage()
+
+    def press(self, label, then=None, timeout=20.0):
+        """Taps a key of the bar once it is there, then waits for the condition."""
+        self.assertTrue(wait_until(lambda: label in self.page.key_labels(), timeout),
+                        "no %r in the bar at %s: %s" % (label, self.page.place(), self.page.screen()))
+        self.assertTrue(self.page.tap_key(label))
+        if then is not None:
+            self.assertTrue(wait_until(then, timeout), self.page.screen())
+
+    def type_number(self, digits):
+        self.assertTrue(self.page.wait_place("Number"), self.page.screen())
+        for digit in digits:
+            self.press(digit)
+        self.press("Enter")
+
+    def through_the_title(self):
+        """From the notice to the title, tapping Continue."""
+        self.assertTrue(self.page.wait_place("Continue"), self.page.place())
+        self.assertEqual(["Continue"], self.page.key_labels())
+        self.press("Continue", lambda: self.page.place() == "Title")
+
+    def to_the_first_turn(self, names=("ann",), target=TARGET):
+        """The notice, the title and the setup by taps and the name field, to the first turn
+        of the first player (with one player, after the computer's turn if it begins)."""
+        page = self.page
+        self.assertTrue(page.wait_text("is free software"), page.screen())
+        self.through_the_title()
+        self.assertEqual(["Begin", "Menu (Esc)"], page.key_labels())
+        # The title takes a key only after one of its passes: tap until the setup asks.
+        self.assertTrue(wait_until(lambda: page.place() == "Number" or
+                                   (page.tap_key("Begin") and page.wait_text("How many players?", 0.7)), 30),
+                        page.screen())
+        self.assertEqual(["1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "\u232b", "Enter", "Esc"],
+                         page.key_labels())
+        self.type_number(str(len(names)))
+        for number, name in enumerate(names, 1):
+            prompt = "Your name : " if len(names) == 1 else "Name of player # %d: " % number
+            self.assertTrue(page.wait_text(prompt), page.screen())
+            self.assertTrue(page.wait_place("Name"), page.screen())
+            self.assertEqual("name-field", page.js("return document.activeElement.id"))
+            page.type_text(name[:-1])
+            page.type_text(name[-1] + "x")  # and the x taken back, as a phone's keyboard deletes
+            page.js("var f = document.getElementById('name-field'); f.value = arguments[0];"
+                    "f.dispatchEvent(new InputEvent('input', {inputType: 'deleteContentBackward'}));", name)
+            self.assertTrue(page.wait_text("[%s " % name.upper()), (page.screen(), page.js("return tarnok.places")))
+            self.press("Enter", lambda: page.place() != "Name" or page.wait_text("# %d" % (number + 1), 0.1))
+        self.assertTrue(page.wait_text("winning score"), page.screen())
+        self.assertTrue(page.js("return document.getElementById('name-box').hidden"))
+        self.type_number(target)
+        if len(names) == 1:
+            # The first player's throw: Enter to throw, then any key.
+            self.assertTrue(page.wait_place("Enter"), page.screen())
+            self.press("Enter", lambda: page.place() == "Continue")
+            self.press("Continue")
+        self.assertTrue(page.wait_place("Turn", 60), page.screen())
+        self.assertIn(names[0].upper() + "'S TURN", page.screen())
+
+    def play_turn(self):
+        """One turn at the prompt: roll, set aside every scoring die by tapping it, stand."""
+        page = self.page
+        while page.place() == "Turn":
+            faces = thrown_faces(page)
+            if not faces:
+                # A fresh turn rolls; after a straight (its dice set aside at once) it stands.
+                label = "Roll" if turn_points(page) == 0 else "Stand"
+                before = page.screen()
+                self.press(label, lambda: page.place() != "Turn" or page.screen() != before)
+                self.assertTrue(wait_until(lambda: page.place() != "None", 30), page.screen())
+                if label == "Stand":
+                    return
+                continue
+            cells = die_cells(page, len(faces))
+            taken = set()
+            for face, cell in zip(faces, cells):
+                triple = faces.count(face) >= 3
+                if face not in (1, 5) and not (triple and face not in taken):
+                    continue
+                kept = len(kept_faces(page))
+                page.tap_cell(*cell)
+                self.assertTrue(wait_until(lambda: len(kept_faces(page)) > kept), page.mirror())
+                taken.add(face)
+            self.assertTrue(taken, "a roll at the prompt with nothing to set aside: %s" % faces)
+            self.press("Stand")
+            self.assertTrue(wait_until(lambda: page.place() not in ("Turn", "None"), 30), page.screen())
+            return
+
+    # A one-player game from the notice to the winner with taps only: the setup with the name
+    # typed through the text field, the first player's throw, a save and a load through the
+    # menu, turns by the bar and by tapping the dice, whatever the dice.
+    def test_a_game_by_touch_alone(self):
+        page = self.page
+        page.open([COUNT_KEYS])
+        self.to_the_first_turn()
+        self.assertEqual(["1", "2", "3", "4", "5", "6", "Roll", "Stand", "Totals", "Menu"],
+                         page.key_labels())
+        self.assertTrue(page.wait_quiet())
+        before = board_text(page)
+
+        self.press("Menu", lambda: page.place() == "Menu")
+        self.assertEqual(["1 Quit", "2 Save", "3 Load", "Esc"], page.key_labels())
+        self.press("2 Save", lambda: page.wait_text("Enter game number", 0.1))
+        self.type_number(GAME_NUMBER)
+        self.assertTrue(page.wait_text("is free software"), page.screen())
+        self.assertEqual(["TARNOK5.DTA"], page.saved_games())
+        self.through_the_title()
+        self.press("Menu (Esc)", lambda: page.place() == "Menu")
+        self.press("3 Load", lambda: page.wait_text("Enter game number", 0.1))
+        self.type_number(GAME_NUMBER)
+        self.assertTrue(page.wait_place("Turn", 30), page.screen())
+        self.assertTrue(page.wait_quiet())
+        self.assertEqual(before, board_text(page))
+
+        turns = 0
+        deadline = time.monotonic() + 400
+        while time.monotonic() < deadline:
+            place = page.place()
+            if place == "Winner":
+                break
+            if place == "Turn":
+                self.play_turn()
+                turns += 1
+            elif place == "Continue":  # the mark broken
+                self.press("Continue", lambda: page.place() != "Continue")
+            elif place == "YesNo":
+                self.fail("the 0-point question came up: " + page.screen())
+            else:
+                wait_until(lambda: page.place() != place, 5)
+        self.assertEqual("Winner", page.place(), page.screen())
+        self.assertGreaterEqual(turns, 1)
+        self.assertIn("Press any key to play again", page.screen())
+        self.assertEqual(["Play again", "Quit"], page.key_labels())
+        self.press("Quit", lambda: page.js("return tarnok.ended") is not None)
+        self.assertEqual(0, page.js("return tarnok.ended"))
+        self.assertEqual(0, page.js("return window.keyEvents"))
+
+    # What a screen reader finds at a turn prompt after a roll: the player's name and the
+    # faces thrown, in the page's accessibility tree; and the bar's keys named.
+    def test_the_accessibility_tree_at_a_turn_prompt(self):
+        page = self.page
+        page.open()
+        self.to_the_first_turn(target="0")
+        # Rolled until a roll leaves the turn at its prompt (a roll with nothing to score
+        # ends it, and the computer plays before the next).
+        def rolled():
+            if page.place() == "Turn" and thrown_faces(page):
+                return True
+            if page.place() == "Turn":
+                page.tap_key("Roll")
+                wait_until(lambda: page.place() != "Turn", 5)
+            return False
+        self.assertTrue(wait_until(rolled, 120, 0.5), page.mirror())
+        faces = " ".join(str(face) for face in thrown_faces(page))
+        self.driver.execute_cdp_cmd("Accessibility.enable", {})
+        nodes = self.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+        texts = [node.get("name", {}).get("value", "") for node in nodes if not node.get("ignored")]
+        self.assertIn("ANN'S TURN", texts)
+        self.assertIn("Dice thrown: " + faces, texts)
+        self.assertIn("Roll", texts)
+        logs = [node for node in nodes if node.get("role", {}).get("value") == "log"]
+        self.assertEqual(1, len(logs))
+        live = {p["name"]: p["value"]["value"] for p in logs[0].get("properties", [])}
+        self.assertEqual("polite", live.get("live"))
+
+    # The sentences the live region is handed over a scripted turn (the pinned world's straight),
+    # against the list kept with the tests.
+    def test_the_live_region_tells_a_scripted_turn(self):
+        page = self.page
+        page.open([FIXED_WORLD])
+        self.to_the_first_turn(("ann", "bob"), "0")
+        start = len(page.js("return tarnok.sentences"))
+        self.press("Roll", lambda: page.wait_text("STRAIGHT = 1500", 0.1))
+        self.assertTrue(wait_until(lambda: page.place() == "Turn", 30), page.screen())
+        self.press("Stand", lambda: page.wait_text("BOB'S TURN", 0.1))
+        said = page.js("return tarnok.sentences")[start:]
+        shown = page.js("return Array.from(document.querySelectorAll('#spoken p'))"
+                        ".map(function (p) { return p.textContent; })")
+        self.assertEqual(said[-len(shown):] if len(said) < 30 else shown, shown[-len(said):])
+        with open(os.path.join(HERE, "golden", "straight_turn_sentences.txt"), encoding="utf-8") as f:
+            golden = [line for line in f.read().split("\n") if line]
+        self.assertEqual(golden, said[:len(golden)])
+
+    # The cursor's blink at a setup prompt redraws its one cell, and nothing else is drawn.
+    def test_the_cursors_blink_redraws_one_cell(self):
+        page = self.page
+        page.open()
+        self.assertTrue(page.wait_text("is free software"), page.screen())
+        self.through_the_title()
+        self.assertTrue(wait_until(lambda: page.place() == "Number" or
+                                   (page.tap_key("Begin") and page.wait_text("How many players?", 0.7)), 30))
+        self.assertTrue(page.wait_quiet())
+        before = page.js("return tarnok.draws")
+        time.sleep(1.5)
+        drawn = page.js("return tarnok.drawnCells")[-(page.js("return tarnok.draws") - before):]
+        self.assertGreaterEqual(len(drawn), 5, drawn)  # 8.75 changes a second
+        self.assertEqual([1] * len(drawn), drawn)
+
+    # Upright, the screen is as wide as the phone with the keys under it; sideways, as tall as
+    # the phone with the keys beside it; every key at least 44 CSS pixels; nothing to scroll.
+    def test_the_screen_fills_the_phone(self):
+        for width, height, ratio in (PHONE, PHONE_SIDEWAYS):
+            driver = self.driver if width < height else page_driver.start_touch_browser(width, height, ratio)
+            try:
+                page = TouchPage(driver, self.url)
+                page.open()
+                self.assertTrue(page.wait_place("Continue"), page.screen())
+                screen = page.js("return document.getElementById('screen').getBoundingClientRect().toJSON()")
+                keys = page.js("return Array.from(document.querySelectorAll('#keys button, #keys-toggle'))"
+                               ".map(function (b) { return b.getBoundingClientRect().toJSON(); })")
+                self.assertEqual(2, len(keys))
+                self.assertAlmostEqual(screen["width"] * 3 / 4, screen["height"], delta=1)
+                if width < height:
+                    self.assertAlmostEqual(width, screen["width"], delta=1)
+                    self.assertTrue(all(k["top"] >= screen["bottom"] for k in keys), keys)
+                else:
+                    self.assertAlmostEqual(height, screen["height"], delta=1)
+                    self.assertTrue(all(k["left"] >= screen["right"] for k in keys), keys)
+                self.assertTrue(all(k["width"] >= 44 and k["height"] >= 44 for k in keys), keys)
+                self.assertTrue(all(k["bottom"] <= height and k["right"] <= width for k in keys), keys)
+                self.assertEqual([0, 0], page.js(
+                    "window.scrollBy(200, 200); return [window.scrollX, window.scrollY]"))
+            finally:
+                if driver is not self.driver:
+                    driver.quit()
+
+
+class OfflineTest(unittest.TestCase):
+    """The installed page: its own server, stopped and changed under it."""
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="tarnok-offline-")
+        for name in os.listdir(PAGE_FOLDER):
+            source = os.path.join(PAGE_FOLDER, name)
+            (shutil.copytree if os.path.isdir(source) else shutil.copy)(source, os.path.join(self.folder, name))
+        self.driver = page_driver.start_touch_browser(*PHONE)
+        self.addCleanup(self.driver.quit)
+        self.addCleanup(shutil.rmtree, self.folder, True)
+
+    def cached(self, page):
+        return page.driver.execute_async_script(
+            "var done = arguments[0]; caches.keys().then(done, function () { done(null); });")
+
+    def controlled(self, page):
+        return wait_until(lambda: page.js("return navigator.serviceWorker.controller !== null"), 20)
+
+    # Installable (Chromium names no error); after one visit the page comes up and plays with
+    # the server gone.
+    def test_after_one_visit_it_plays_offline(self):
+        server = page_driver.serve(self.folder)
+        url = server.__enter__()
+        page = TouchPage(self.driver, url)
+        page.open()
+        self.assertTrue(page.wait_text("is free software"), page.screen())
+        self.assertEqual([], self.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})["installabilityErrors"])
+        self.assertTrue(self.controlled(page))
+        manifest = page.driver.execute_async_script(
+            "var done = arguments[0]; fetch('tarnok.webmanifest').then(function (r) { return r.json(); }).then(done);")
+        self.assertEqual(("TARNOK", "standalone"), (manifest["name"], manifest["display"]))
+        server.__exit__(None, None, None)
+
+        page.open()
+        self.assertTrue(page.wait_text("is free software"), page.screen())
+        page.tap_key("Continue")
+        self.assertTrue(wait_until(lambda: page.place() == "Number" or
+                                   (page.tap_key("Begin") and page.wait_text("How many players?", 0.7)), 30),
+                        page.screen())
+        resources = page.js("return performance.getEntriesByType('resource')"
+                            ".map(function (e) { return e.name; })")
+        self.assertEqual([], [name for name in resources if not name.startswith(url)])
+
+    # A new build is a new worker: it takes the place of the old cache, and the page playing
+    # meanwhile is not reloaded.
+    def test_a_new_build_replaces_the_cache_and_leaves_the_game_alone(self):
+        with page_driver.serve(self.folder) as url:
+            page = TouchPage(self.driver, url)
+            page.open()
+            self.assertTrue(page.wait_text("is free software"), page.screen())
+            self.assertTrue(self.controlled(page))
+            self.assertTrue(wait_until(lambda: len(self.cached(page) or []) == 1))
+            old = self.cached(page)
+            page.tap_key("Continue")
+            self.assertTrue(page.wait_place("Title"))
+            page.js("window.sameDocument = true")
+            worker = os.path.join(self.folder, "sw.js")
+            with open(worker, encoding="utf-8") as f:
+                text = f.read()
+            with open(worker, "w", encoding="utf-8") as f:
+                f.write(re.sub(r"tarnok-[0-9a-f]{16}", "tarnok-0123456789abcdef", text))
+            page.driver.execute_async_script(
+                "var done = arguments[0]; navigator.serviceWorker.getRegistration()"
+                ".then(function (r) { return r.update(); }).then(function () { done(); }, done);")
+            self.assertTrue(wait_until(lambda: self.cached(page) == ["tarnok-0123456789abcdef"], 20),
+                            (old, self.cached(page)))
+            self.assertTrue(page.js("return window.sameDocument === true"))
+            self.assertEqual("Title", page.place())
+
+
+def main():
+    global PAGE_FOLDER
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    PAGE_FOLDER = sys.argv[1]
+    page_driver.check_tools()
+    if not os.path.exists(os.path.join(PAGE_FOLDER, "tarnok.wasm")):
+        page_driver.skip("the page was not built in " + PAGE_FOLDER)
+    program = unittest.main(argv=[sys.argv[0]] + sys.argv[2:], exit=False, verbosity=2)
+    sys.exit(0 if program.result.wasSuccessful() else 1)
+
+
+if __name__ == "__main__":
+    main()
