@@ -89,10 +89,16 @@ class BrowserTest(unittest.TestCase):
         differing = sum(1 for i in range(0, len(golden), 4) if golden[i:i + 4] != pixels[i:i + 4])
         self.assertEqual(0, differing, "canvas pixels differing from the golden notice")
 
-        # On screen: 4:3 (720 x 540 at scale 1 in this window), every shown row one of the
-        # image's rows, unblended, in order.
+        # On screen: 4:3, every shown row one of the image's rows, unblended, in order: at
+        # scale 1 in a window where that fills nine tenths of the room beside the links, and
+        # at the fractional scale that fills the whole room in this larger one.
         canvas = self.driver.find_element("id", "screen")
-        self.assertEqual({"width": 720, "height": 540}, canvas.size)
+        self.assertAlmostEqual(self.page.js("return innerHeight"), canvas.size["height"], delta=1)
+        self.assertAlmostEqual(canvas.size["width"] * 3 / 4, canvas.size["height"], delta=1)
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": 1000, "height": 580, "deviceScaleFactor": 1, "mobile": False})
+        self.addCleanup(self.driver.execute_cdp_cmd, "Emulation.clearDeviceMetricsOverride", {})
+        self.assertTrue(wait_until(lambda: canvas.size == {"width": 720, "height": 540}), canvas.size)
         shot_width, shot_height, shot = read_png(canvas.screenshot_as_png)
         self.assertEqual((720, 540), (shot_width, shot_height))
         golden_rows = [golden[y * 2880:(y + 1) * 2880] for y in range(400)]

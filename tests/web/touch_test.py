@@ -258,17 +258,22 @@ class TouchTest(unittest.TestCase):
         page = self.page
         page.open([FIXED_WORLD])
         self.to_the_first_turn(("ann", "bob"), "0")
-        start = len(page.js("return tarnok.sentences"))
         self.press("Roll", lambda: page.wait_text("STRAIGHT = 1500", 0.1))
         self.assertTrue(wait_until(lambda: page.place() == "Turn", 30), page.screen())
         self.press("Stand", lambda: page.wait_text("BOB'S TURN", 0.1))
-        said = page.js("return tarnok.sentences")[start:]
+        said = page.js("return tarnok.sentences")
+        # From the player count's answer: the taps on the title may reach the count's prompt
+        # as a refused Enter or not, as the title's passes fall.
+        said = said[max(i for i, line in enumerate(said) if line.startswith("How many players?")) + 1:]
         shown = page.js("return Array.from(document.querySelectorAll('#spoken p'))"
                         ".map(function (p) { return p.textContent; })")
         self.assertEqual(said[-len(shown):] if len(said) < 30 else shown, shown[-len(said):])
+        if os.environ.get("TARNOK_WRITE_GOLDEN"):
+            with open(os.path.join(HERE, "golden", "straight_turn_sentences.txt"), "w", encoding="utf-8") as f:
+                f.write("\n".join(said) + "\n")
         with open(os.path.join(HERE, "golden", "straight_turn_sentences.txt"), encoding="utf-8") as f:
             golden = [line for line in f.read().split("\n") if line]
-        self.assertEqual(golden, said[:len(golden)])
+        self.assertEqual(golden, said)
 
     # The cursor's blink at a setup prompt redraws its one cell, and nothing else is drawn.
     def test_the_cursors_blink_redraws_one_cell(self):
