@@ -126,7 +126,8 @@ class TouchTest(unittest.TestCase):
         self.type_number(str(len(names)))
         for number, name in enumerate(names, 1):
             prompt = "Your name : " if len(names) == 1 else "Name of player # %d: " % number
-            self.assertTrue(page.wait_text(prompt), page.screen())
+            self.assertTrue(page.wait_text(prompt), (page.screen(), page.js(
+                "return [tarnok.places.slice(-8), tarnok.sentences.slice(-8)]")))
             self.assertTrue(page.wait_place("Name"), page.screen())
             self.assertEqual("name-field", page.js("return document.activeElement.id"))
             page.type_text(name[:-1])
@@ -143,8 +144,14 @@ class TouchTest(unittest.TestCase):
             self.assertTrue(page.wait_place("Enter"), page.screen())
             self.press("Enter", lambda: page.place() == "Continue")
             self.press("Continue")
-        self.assertTrue(page.wait_place("Turn", 60), page.screen())
-        self.assertIn(names[0].upper() + "'S TURN", page.screen())
+        # The computer may begin, and even break the mark at once.
+        def at_turn():
+            if page.place() == "Continue":
+                page.tap_key("Continue")
+                wait_until(lambda: page.place() != "Continue", 5)
+            return page.place() == "Turn"
+        self.assertTrue(wait_until(at_turn, 60, 0.2), page.screen())
+        self.assertIn(names[0].upper() + "'S ", page.screen())
 
     def play_turn(self):
         """One turn at the prompt: roll, set aside every scoring die by tapping it, stand."""
