@@ -1,7 +1,7 @@
 # Where `cmake --install` puts the game, and the Debian package CPack makes of the same tree.
 # (GNUInstallDirs and the games folder are set at the top: the program is told where its
 # window module goes.)
-install(TARGETS tarnok RUNTIME DESTINATION ${TARNOK_INSTALL_GAMESDIR})
+install(TARGETS tarnok tarnok-odds RUNTIME DESTINATION ${TARNOK_INSTALL_GAMESDIR})
 if(TARGET tarnok-window)
   install(TARGETS tarnok-window LIBRARY DESTINATION ${TARNOK_INSTALL_MODULEDIR})
 elseif(TARNOK_SOUND)
@@ -14,6 +14,7 @@ endif()
 # keeps the time stamp out so that two builds give the same bytes.
 set(TARNOK_MAN_GZ ${CMAKE_BINARY_DIR}/tarnok.6.gz)
 set(TARNOK_CHANGELOG_GZ ${CMAKE_BINARY_DIR}/changelog.gz)
+set(TARNOK_ODDS_MAN_GZ ${CMAKE_BINARY_DIR}/tarnok-odds.6.gz)
 add_custom_command(
   OUTPUT ${TARNOK_MAN_GZ}
   COMMAND gzip -9n -c ${CMAKE_SOURCE_DIR}/docs/tarnok.6 > ${TARNOK_MAN_GZ}
@@ -36,16 +37,22 @@ if(NOT TARNOK_CHANGELOG_SIGNER)
 endif()
 configure_file(${CMAKE_SOURCE_DIR}/docs/changelog ${CMAKE_BINARY_DIR}/changelog @ONLY)
 add_custom_command(
+  OUTPUT ${TARNOK_ODDS_MAN_GZ}
+  COMMAND gzip -9n -c ${CMAKE_SOURCE_DIR}/docs/tarnok-odds.6 > ${TARNOK_ODDS_MAN_GZ}
+  DEPENDS ${CMAKE_SOURCE_DIR}/docs/tarnok-odds.6
+  COMMENT "Compressing the manual page of tarnok-odds")
+add_custom_command(
   OUTPUT ${TARNOK_CHANGELOG_GZ}
   COMMAND gzip -9n -c ${CMAKE_BINARY_DIR}/changelog > ${TARNOK_CHANGELOG_GZ}
   DEPENDS ${CMAKE_BINARY_DIR}/changelog
   COMMENT "Compressing the change log")
-add_custom_target(tarnok_docs ALL DEPENDS ${TARNOK_MAN_GZ} ${TARNOK_CHANGELOG_GZ})
+add_custom_target(tarnok_docs ALL DEPENDS ${TARNOK_MAN_GZ} ${TARNOK_ODDS_MAN_GZ}
+                                          ${TARNOK_CHANGELOG_GZ})
 # Everything `cmake --install` takes from the build folder, so that a build of the game alone
 # (./play) can be installed after building this target too.
 add_custom_target(tarnok_installable)
-add_dependencies(tarnok_installable tarnok tarnok_docs)
-install(FILES ${TARNOK_MAN_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+add_dependencies(tarnok_installable tarnok tarnok-odds tarnok_docs)
+install(FILES ${TARNOK_MAN_GZ} ${TARNOK_ODDS_MAN_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 install(FILES ${CMAKE_SOURCE_DIR}/data/tarnok.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

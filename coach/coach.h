@@ -14,23 +14,26 @@ namespace tarnok::coach {
 // small cache of the turn last looked at in it, so they take the Coach by reference.
 //
 // Targets up to kShippedTarget are answered at once from the table built into the program.
-// Larger ones need a solve: coachFor returns at once, coachReady is false, and the caller runs
-// the solve a slice at a time with coachThink (between keys, during pauses) until it is ready;
-// the game is never held up by it. Up to kExactTarget the solve is exact; above it the
-// chances are approximate (coachExact false) and must be shown as such.
+// Larger ones up to kExactTarget need a solve: coachFor returns at once, coachReady is false,
+// and the caller runs the solve a slice at a time with coachThink (between keys, during
+// pauses) until it is ready; the game is never held up by it. Above kExactTarget the chances
+// are approximate (coachExact false) and must be shown as such.
 struct Coach {
     int targetScore = 0;
     WinTable table;
     std::unique_ptr<SolveJob> job;  // the solve still to run; null when ready
+    bool exact = true;              // false above kExactTarget
     TurnCache cache;                // the turn last asked about
+    LastTurnTable lastTurn;         // the final round's chances, grown as asked
 };
 
 // Shipped data covers every target up to this one (one table serves them all: chances
 // depend only on the distances of the two totals from the target).
 constexpr int kShippedTarget = 10000;
-// Targets above this one are solved approximately: the table of kExactTarget, with both
-// seats' distances from the target shortened alike until they fit.
-constexpr int kExactTarget = 40000;
+// Targets above this one are answered approximately, and at once: from the shipped table,
+// with both seats' distances from the target shortened alike until they fit (the lead is
+// kept, the length of the game still to play is not).
+constexpr int kExactTarget = 20000;
 
 // A coach for a game to targetScore (1 to 999999; the setup gives 10000 for 0). Ready at
 // once up to kShippedTarget when the shipped table is sound; otherwise it holds a solve.

@@ -42,8 +42,8 @@ struct RollAdvice {
     // only choices are to roll six fresh dice or to stand, both keeping 1 2 3 4 5 6.
     bool straight = false;
     double chance = 0;  // the best choice's chance (choices.front().chance when it scores)
-    // Best first; choices of equal chance keep a fixed order (more points, then fewer dice
-    // set aside, then roll before stand, then the faces), so the ranking never flickers.
+    // Best first; choices of equal chance keep a fixed order (more points, then stand before
+    // roll, then fewer dice set aside), so the ranking never flickers.
     // "Keep none then stand" is among them when nothing was set aside from this roll yet.
     std::vector<Choice> choices;
 };

@@ -19,11 +19,11 @@ struct LastTurnTable {
 struct TurnCache {
     int own = -1;  // distances of the pair it holds; -1: none
     int other = -1;
-    bool lastTurn = false;
-    std::vector<double> stand;  // stand[p]
-    std::vector<double> roll;   // roll[p * 6 + n - 1]
-    std::vector<double> best;   // best[p * 6 + n - 1]
-    int top = 0;                // p beyond which standing is best for every n
+    double otherChance = 0;     // the other's chance when this turn passes with nothing
+    std::vector<double> stand;  // stand[p], p = 0 .. top + kMostStepsOfARoll
+    std::vector<double> best;   // best[p * 6 + n - 1], the better of rolling and standing
+    std::vector<double> slope;  // how best moves with otherChance
+    int top = 0;                // from here on standing is best for every n
 };
 
 }  // namespace tarnok::coach

@@ -49,6 +49,7 @@ check "no tests are built" test ! -e "$work/build/tests"
 must "install into a staging folder" \
     env DESTDIR="$work/root" cmake --install "$work/build" --prefix /usr
 expected="usr/games/tarnok
+usr/games/tarnok-odds
 usr/lib/games/tarnok/tarnok-window.so
 usr/share/applications/tarnok.desktop
 usr/share/doc/tarnok/README.md
@@ -58,6 +59,7 @@ usr/share/icons/hicolor/128x128/apps/tarnok.png
 usr/share/icons/hicolor/256x256/apps/tarnok.png
 usr/share/icons/hicolor/32x32/apps/tarnok.png
 usr/share/icons/hicolor/64x64/apps/tarnok.png
+usr/share/man/man6/tarnok-odds.6.gz
 usr/share/man/man6/tarnok.6.gz
 usr/share/metainfo/io.github.tarnok.metainfo.xml"
 installed=$(cd "$work/root" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
@@ -82,6 +84,10 @@ for section in AUTHOR "SEE ALSO" BUGS "EXIT STATUS" FILES; do
 done
 check "man reads the manual page without a warning" \
     bash -c "test -z \"\$(MANWIDTH=80 man --warnings -l '$work/tarnok.6' 2>&1 >/dev/null)\""
+check "the manual page of tarnok-odds lints clean" \
+    bash -c "zcat '$work/root/usr/share/man/man6/tarnok-odds.6.gz' > '$work/tarnok-odds.6' &&
+             mandoc -Tlint -W warning '$work/tarnok-odds.6' &&
+             test -z \"\$(MANWIDTH=80 man --warnings -l '$work/tarnok-odds.6' 2>&1 >/dev/null)\""
 check "the desktop entry validates" \
     desktop-file-validate "$work/root/usr/share/applications/tarnok.desktop"
 check "the desktop entry starts the window" \

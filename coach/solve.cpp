@@ -1,0 +1,126 @@
+#include "coach/solve.h"
+
+#include <cmath>
+
+#include "coach/turn_solve.h"
+
+namespace tarnok::coach {
+
+namespace {
+
+// A step counts as inside a turn's margin only with room to spare for rounding.
+constexpr double kSafety = 0.5;
+constexpr int kMostRounds = 60;
+
+double weightOf(int own, int other) {
+    return own + other + kMostStepsOfARoll;
+}
+
+double weightUpTo(int size) {
+    double w = 0;
+    for (int m = 1; m <= size; ++m)
+        for (int k = 1; k <= m; ++k)
+            w += k == m ? weightOf(m, m) : 2 * weightOf(m, k);
+    return w;
+}
+
+long statesOf(const TurnCache& t) {
+    return 6L * (t.top + 1);
+}
+
+// Newton's step on the chance u of the first of a pair from a round at u: the line through
+// the round's answer with the round's slope, where it meets u. A slope of one (both seats
+// passing for ever) has no meeting point; the plain answer is taken then.
+double newtonStep(double u, double answer, double slope) {
+    if (1 - slope < 1e-9) return answer;
+    return (answer - slope * u) / (1 - slope);
+}
+
+}  // namespace
+
+// The two positions of a pair of distances hand the turn to each other: each one's chance
+// depends on the other's through the lost turn. Newton's method on that one number; a round
+// that keeps every decision of both turns lands on the answer at once.
+long solvePair(WinTable& t, LastTurnTable& last, TurnCache& scratch, int m, int k) {
+    long work = 0;
+    // Start from the neighbours' trend.
+    double u = 0.5;
+    if (k > 2)
+        u = 2 * t.chance[tableIndex(m, k - 1)] - t.chance[tableIndex(m, k - 2)];
+    else if (k > 1)
+        u = t.chance[tableIndex(m, k - 1)];
+    else if (m > 1)
+        u = t.chance[tableIndex(m - 1, 1)];
+    for (int round = 0; round < kMostRounds; ++round) {
+        if (k == m) {
+            const StartValue v = solveTurn(t, last, m, m, u, scratch);
+            work += statesOf(scratch);
+            const double next = newtonStep(u, v.chance, v.slope);
+            const bool settled = std::fabs(next - u) < kSafety * v.margin;
+            t.chance[tableIndex(m, m)] = next;
+            if (settled) return work;
+            u = next;
+            continue;
+        }
+        const StartValue q = solveTurn(t, last, k, m, u, scratch);
+        work += statesOf(scratch);
+        const StartValue p = solveTurn(t, last, m, k, q.chance, scratch);
+        work += statesOf(scratch);
+        const double next = newtonStep(u, p.chance, p.slope * q.slope);
+        const double step = next - u;
+        // Within both turns' margins no decision changes, so the straight line is exact.
+        const bool settled =
+            std::fabs(step) < kSafety * q.margin && std::fabs(q.slope * step) < kSafety * p.margin;
+        t.chance[tableIndex(m, k)] = next;
+        t.chance[tableIndex(k, m)] = q.chance + q.slope * step;
+        if (settled) return work;
+        u = next;
+    }
+    return work;
+}
+
+std::unique_ptr<SolveJob> startSolve(WinTable from, int goalSize) {
+    auto job = std::make_unique<SolveJob>();
+    job->table = std::move(from);
+    job->goal = goalSize;
+    job->nextShell = job->table.size + 1;
+    job->nextPair = 1;
+    if (goalSize > job->table.size)
+        job->table.chance.resize(static_cast<std::size_t>(goalSize) *
+                                 static_cast<std::size_t>(goalSize));
+    job->weightTotal = weightUpTo(goalSize) - weightUpTo(job->table.size);
+    return job;
+}
+
+bool solveSteps(SolveJob& job, long budget) {
+    const long stop = job.workDone + budget;
+    while (job.table.size < job.goal) {
+        const int m = job.nextShell;
+        const int k = job.nextPair;
+        job.workDone += solvePair(job.table, job.lastTurn, job.scratch, m, k);
+        job.weightDone += k == m ? weightOf(m, m) : 2 * weightOf(m, k);
+        if (k == m) {
+            job.table.size = m;
+            ++job.nextShell;
+            job.nextPair = 1;
+        } else {
+            ++job.nextPair;
+        }
+        if (job.workDone >= stop) break;
+    }
+    return job.table.size >= job.goal;
+}
+
+double solveProgress(const SolveJob& job) {
+    if (job.table.size >= job.goal || job.weightTotal <= 0) return 1.0;
+    return job.weightDone / job.weightTotal;
+}
+
+WinTable solveTable(int size) {
+    auto job = startSolve(WinTable{}, size);
+    while (!solveSteps(*job, 1L << 40)) {
+    }
+    return std::move(job->table);
+}
+
+}  // namespace tarnok::coach
