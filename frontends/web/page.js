@@ -5,7 +5,9 @@ var tarnokWeb = (function () {
   'use strict';
   var WIDTH = 720, HEIGHT = 400;  // the VGA text mode's pixels
   var ASPECT_HEIGHT = 540;        // the same image as a 4:3 monitor showed it
-  var TONE_LEAD_MS = 20;          // a tone's wait ends this early, so the next one queues gaplessly
+  // A tone's wait ends this early, so that the next one queues gaplessly even when a busy
+  // machine wakes the game late; the game then runs at most this far ahead of the sound.
+  var TONE_LEAD_MS = 100;
   var AUDIO_REST_MS = 2000;       // silence after which the audio context is suspended
   var NAME_PATTERN = tarnokSaves.NAME_PATTERN;
   var FAREWELL_KEY = 'tarnok-farewell';
