@@ -1,5 +1,6 @@
 #include "coach/solve.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "coach/turn_solve.h"
@@ -24,7 +25,7 @@ double weightUpTo(int size) {
     return w;
 }
 
-long statesOf(const TurnCache& t) {
+std::int64_t statesOf(const TurnCache& t) {
     return 6L * (t.top + 1);
 }
 
@@ -41,8 +42,8 @@ double newtonStep(double u, double answer, double slope) {
 // The two positions of a pair of distances hand the turn to each other: each one's chance
 // depends on the other's through the lost turn. Newton's method on that one number; a round
 // that keeps every decision of both turns lands on the answer at once.
-long solvePair(WinTable& t, LastTurnTable& last, TurnCache& scratch, int m, int k) {
-    long work = 0;
+std::int64_t solvePair(WinTable& t, LastTurnTable& last, TurnCache& scratch, int m, int k) {
+    std::int64_t work = 0;
     // Start from the neighbours' trend.
     double u = 0.5;
     if (k > 2)
@@ -93,7 +94,7 @@ std::unique_ptr<SolveJob> startSolve(WinTable from, int goalSize) {
 }
 
 bool solveSteps(SolveJob& job, long budget) {
-    const long stop = job.workDone + budget;
+    const std::int64_t stop = job.workDone + std::max<std::int64_t>(budget, 0);
     while (job.table.size < job.goal) {
         const int m = job.nextShell;
         const int k = job.nextPair;
@@ -118,7 +119,7 @@ double solveProgress(const SolveJob& job) {
 
 WinTable solveTable(int size) {
     auto job = startSolve(WinTable{}, size);
-    while (!solveSteps(*job, 1L << 40)) {
+    while (!solveSteps(*job, kWholeSolve)) {
     }
     return std::move(job->table);
 }

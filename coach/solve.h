@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "coach/turn_values.h"
@@ -16,13 +18,16 @@ struct SolveJob {
     int nextPair = 1;   // its next pair of positions
     LastTurnTable lastTurn;
     TurnCache scratch;
-    long workDone = 0;      // turn states worked out
-    double weightDone = 0;  // for the progress: pairs done, weighted by their size
+    std::int64_t workDone = 0;  // turn states worked out
+    double weightDone = 0;      // for the progress: pairs done, weighted by their size
     double weightTotal = 0;
 };
 
 // A job that extends `from` (possibly empty) out to distance goalSize.
 std::unique_ptr<SolveJob> startSolve(WinTable from, int goalSize);
+// A budget that runs the whole solve in one call.
+constexpr long kWholeSolve = std::numeric_limits<long>::max();
+
 // Runs about `budget` units (one unit: one turn state worked out) and returns true once the
 // table reaches the goal; then job.table is the answer.
 bool solveSteps(SolveJob& job, long budget);
@@ -32,7 +37,7 @@ double solveProgress(const SolveJob& job);
 // of smaller distance sum (and room for these two). Returns the turn states worked out.
 // Pairs of one distance sum are independent of each other: a frontend or tool may solve
 // them on several threads, each with its own LastTurnTable and TurnCache.
-long solvePair(WinTable& t, LastTurnTable& last, TurnCache& scratch, int m, int k);
+std::int64_t solvePair(WinTable& t, LastTurnTable& last, TurnCache& scratch, int m, int k);
 
 // The whole table out to distance `size` at once, for tools and tests.
 WinTable solveTable(int size);

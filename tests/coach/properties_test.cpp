@@ -87,7 +87,7 @@ TEST(CoachTable, SlicedSolveAndReadiness) {
     EXPECT_EQ(1.0, coachProgress(c));
     ASSERT_EQ(210, c.table.size);
     auto whole = startSolve(coachFor(10000).table, 210);
-    ASSERT_TRUE(solveSteps(*whole, 1L << 40));
+    ASSERT_TRUE(solveSteps(*whole, kWholeSolve));
     for (std::size_t i = 0; i < whole->table.chance.size(); ++i)
         ASSERT_EQ(whole->table.chance[i], c.table.chance[i]) << i;
 
@@ -96,7 +96,7 @@ TEST(CoachTable, SlicedSolveAndReadiness) {
     std::unique_ptr<SolveJob> job = takeSolve(t);
     ASSERT_TRUE(job);
     EXPECT_FALSE(coachReady(t));
-    while (!solveSteps(*job, 1L << 30)) {
+    while (!solveSteps(*job, kWholeSolve)) {
     }
     adoptSolve(t, std::move(job));
     EXPECT_TRUE(coachReady(t));

@@ -133,7 +133,7 @@ int runOddsCommand(std::span<const std::string> args, std::ostream& out, std::os
         return 2;
     }
     coach::Coach c = coach::coachFor(r.target);
-    while (!coach::coachThink(c, 1L << 30)) {
+    while (!coach::coachThink(c, coach::kWholeSolve)) {
     }
     const coach::Position at{r.own, r.other, r.turnPoints, r.dice, r.lastTurn};
     if (!r.roll) {
