@@ -1,0 +1,238 @@
+// The coach in play on the scripted backend: the hint on H and the notes on the message line,
+// the record of decisions, the review on the winner screen and the expert computer.
+#include "game/coach_play.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "coach/coach.h"
+#include "game/coach_review.h"
+#include "game/expert.h"
+#include "game/game_loop.h"
+#include "game/turn.h"
+#include "screen/keys.h"
+#include "tests/game_fixture.h"
+#include "tests/screen_fixture.h"
+
+namespace tarnok {
+namespace {
+
+using coach::Then;
+using testing::GameFixture;
+
+struct CoachPlay : GameFixture {
+    void start(std::initializer_list<const char*> names, int target = 10000) {
+        seatPeople(names, target);
+        session.coachOn = true;
+        coachGameStarts(session);
+        g.currentSeat = 1;
+        startTurn(session);
+        backend.recordMessages = true;
+    }
+    Flow play(const std::vector<std::string>& keys) {
+        for (const std::string& k : keys)
+            backend.queueKey(k);
+        return runTurnPrompt(session);
+    }
+    // The message line each time it changed, trimmed.
+    std::vector<std::string> lines() const {
+        std::vector<std::string> out;
+        for (const auto& m : backend.messages) {
+            std::string text = m.text.substr(1, 30);
+            const auto first = text.find_first_not_of(' ');
+            const auto last = text.find_last_not_of(' ');
+            out.push_back(first == std::string::npos ? "" : text.substr(first, last - first + 1));
+        }
+        return out;
+    }
+    bool shown(const std::string& text) const {
+        for (const std::string& line : lines())
+            if (line == text) return true;
+        return false;
+    }
+};
+
+// H: the best move, H again the next two, a third H the best again; every other key lifts
+// the text off the message line, which is as it was before.
+TEST_F(CoachPlay, TheHintAndTheNextTwoMoves) {
+    start({"ANN", "BOB"});
+    queueRoll({1, 1, 5, 2, 3, 4});
+    play({"H", "H", "H", "x", "R", "H", "H", "1", "H", "R"});
+    const std::vector<std::string> want = {
+        "",
+        "Roll 6: 53.4% to win",
+        "Stand: 46.6% to win",
+        "Roll 6: 53.4% to win",
+        "",
+        "Keep 1, roll 5: 52.1% to win",
+        "5+roll 5: 52%; 11+roll 4: 51%",
+        "",
+        "Roll 5: 52.1% to win",
+        "",
+    };
+    const std::vector<std::string> seen = lines();
+    ASSERT_GE(seen.size(), want.size());
+    EXPECT_EQ(want, std::vector<std::string>(seen.begin(), seen.begin() + want.size()));
+    EXPECT_EQ(1, backend.beeps());  // the x
+    // The figures are the solver's own.
+    coach::Coach& odds = *session.odds;
+    EXPECT_EQ("53.4", percentText(coach::winChance(odds, {0, 0, 0, 6})));
+    EXPECT_EQ("52.1", percentText(coach::winChance(odds, {0, 0, 100, 5})));
+    const std::vector<std::string>& said = backend.sentences();
+    EXPECT_NE(said.end(),
+              std::find(said.begin(), said.end(),
+                        "Best move: set aside 1, then roll 5 dice, 52.1 percent to win."));
+}
+
+// Without the coach H is a stray key: a beep, and nothing on the line.
+TEST_F(CoachPlay, WithoutTheCoachHBeeps) {
+    start({"ANN", "BOB"});
+    session.coachOn = false;
+    play({"H", "h"});
+    EXPECT_EQ(2, backend.beeps());
+    EXPECT_EQ(std::vector<std::string>{""}, lines());
+}
+
+// A stand that gives away more than 2 points is noted once after the stand message, which
+// comes back after it; a move as good as the best is not noted.
+TEST_F(CoachPlay, ACostlyStandIsNotedOnce) {
+    start({"ANN", "BOB"});
+    queueRoll({1, 1, 5, 2, 3, 4});
+    play({"R", "1", "S"});
+    const std::vector<std::string> want = {"", "Stand with 100 points.",
+                                           "Stand cost 4.1%; 1+roll 5: 52%"};
+    EXPECT_EQ(want, lines());
+    EXPECT_EQ("    Stand with 100 points.    ", rowText(17, 47, 76));  // back after the note
+    ASSERT_EQ(2u, session.coaching.decisions.size());
+    EXPECT_EQ(std::vector<int>{1}, session.coaching.decisions[1].keep);
+    EXPECT_EQ(Then::Stand, session.coaching.decisions[1].then);
+
+    backend.messages.clear();
+    g.currentSeat = 2;
+    startTurn(session);
+    queueRoll({1, 1, 5, 2, 3, 4});
+    queueRoll({2, 2, 3, 3, 4});  // nothing: the turn is lost, but the move was the best
+    play({"R", "1", "R"});
+    for (const std::string& line : lines())
+        EXPECT_EQ(std::string::npos, line.find("cost")) << line;
+}
+
+// A roll that gives away enough is noted when its dice are down.
+TEST_F(CoachPlay, ACostlyRollIsNotedWhenTheDiceAreDown) {
+    start({"ANN", "BOB"});
+    g.players[1].total = 9000;
+    g.players[2].total = 9500;
+    startTurn(session);
+    queueRoll({1, 1, 1, 5, 5, 2});  // 1100 set aside: standing wins the game
+    queueRoll({2, 3, 4, 6, 6});
+    play({"R", "1", "1", "1", "5", "R"});
+    const std::vector<std::string> all = lines();
+    bool noted = false;
+    for (const std::string& line : all)
+        noted = noted || line.starts_with("Rolling gave away") || line.starts_with("Roll cost");
+    EXPECT_TRUE(noted) << ::testing::PrintToString(all);
+}
+
+// With three or more seats the chances are those of beating the leader and say so.
+TEST_F(CoachPlay, ThreeSeatsAreApproximate) {
+    start({"ANN", "BOB", "CAT"});
+    play({"H"});
+    ASSERT_EQ(2u, lines().size());
+    EXPECT_TRUE(lines()[1].starts_with("Roll 6: ")) << lines()[1];
+    EXPECT_TRUE(lines()[1].ends_with("% approximate")) << lines()[1];
+}
+
+// A target beyond the shipped odds is worked out while the player thinks: H says so until
+// then, and the hint comes once the solve is done.
+TEST_F(CoachPlay, TheCoachThinksAboutANewTarget) {
+    start({"ANN", "BOB"}, 10050);
+    ASSERT_FALSE(coach::coachReady(*session.odds));
+    backend.queueKey("H");
+    backend.queueKey("H", 60'000'000);  // a minute later
+    backend.queueKey("H", 60'000'000);
+    runTurnPrompt(session);
+    ASSERT_EQ(4u, lines().size());
+    EXPECT_TRUE(lines()[1].starts_with("The coach is thinking: ")) << lines()[1];
+    EXPECT_TRUE(lines()[2].starts_with("Roll 6: ")) << lines()[2];
+    EXPECT_TRUE(coach::coachReady(*session.odds));
+}
+
+// A short game to 300 between two people: the winner screen keeps its lines and gains the
+// review below them.
+TEST_F(CoachPlay, TheReviewBelowTheWinnerScreen) {
+    seatPeople({"ANN", "BOB"}, 300);
+    session.coachOn = true;
+    queueRoll({1, 1, 1, 2, 3, 4});  // ANN: 1000 and stands, breaking the mark
+    queueRoll({2, 3, 4, 6, 2, 3});  // BOB's last turn: nothing
+    // Each key once the game waits for it, past the stand message and the TARNOK banner.
+    for (const std::string key : {"R", "1", "1", "1", "S"})
+        backend.queueKey(key);
+    backend.queueKey(" ", 10'000'000);  // the mark screen
+    backend.queueKey("R", 20'000'000);
+    backend.queueKey(kKeyEsc, 60'000'000);  // the winner screen
+    EXPECT_EQ(Flow::Exit, runGame(session));
+    EXPECT_SCREEN(screen, "winner_screen_review");
+    const std::vector<SeatReview> review = reviewGame(session);
+    ASSERT_EQ(2u, review.size());
+    EXPECT_EQ(1, review[0].decisions);
+    EXPECT_EQ(1, review[0].matched);
+    EXPECT_EQ(0, review[1].decisions);
+    EXPECT_GT(review[0].luck, 0.0);
+    EXPECT_LT(review[1].luck, 0.0);
+}
+
+// The expert computer, turn after turn from many totals, set aside exactly the dice of the
+// solver's best answer to each roll and rolled or stood as it said; its totals are what it
+// banked. The record it is checked against is read from the game's own dice, not from the
+// expert.
+TEST_F(CoachPlay, TheExpertPlaysTheSolversBestMoveByMove) {
+    seatPeople({"ANN"});
+    session.coachOn = true;
+    session.expertOpponent = true;
+    backend.setIdleLimit(std::int64_t{1} << 40);
+    coachGameStarts(session);
+    coach::Coach& odds = readyOdds(session);
+    g.currentSeat = 0;
+    g.computerToMove = true;
+    int turns = 0;
+    for (int own = 0; own < 10000; own += 1350) {
+        for (int other : {0, 4000, 9500}) {
+            g.players[0].total = own;
+            g.players[1].total = other;
+            g.finalRound = false;
+            // For the mark screen, should a stand reach the target: far beyond every pause.
+            backend.queueKey(" ", backend.nowMicros() + 3'600'000'000);
+            startTurn(session);
+            const std::size_t before = session.coaching.decisions.size();
+            ASSERT_EQ(Flow::Continue, playExpertTurn(session));
+            ++turns;
+            int banked = g.players[0].total - own;
+            EXPECT_TRUE(banked == 0 || banked >= 50);
+            for (std::size_t i = before; i < session.coaching.decisions.size(); ++i) {
+                const Decision& d = session.coaching.decisions[i];
+                EXPECT_EQ(0, d.seat);
+                if (d.faces.empty()) continue;  // the first roll of the turn
+                const coach::RollAdvice advice = coach::adviseRoll(odds, d.at, d.faces);
+                ASSERT_FALSE(advice.choices.empty());
+                EXPECT_EQ(advice.choices.front().keep, d.keep);
+                EXPECT_EQ(advice.choices.front().then, d.then);
+            }
+        }
+    }
+    EXPECT_EQ(24, turns);
+    EXPECT_GT(session.coaching.decisions.size(), 40u);
+}
+
+// The review's figures: matches, the chance given away and the luck, over a game's record.
+TEST(CoachReview, FiguresOfASeat) {
+    EXPECT_EQ("no choices", reviewMatched({1, 0, 0, 0, 0}));
+    EXPECT_EQ("7 of 9 (78%)", reviewMatched({1, 9, 7, 0.05, 0}));
+    EXPECT_EQ("12.3%", reviewPoints(0.123, false));
+    EXPECT_EQ("+4.1%", reviewPoints(0.041, true));
+    EXPECT_EQ("-4.1%", reviewPoints(-0.041, true));
+    EXPECT_EQ("+0.0%", reviewPoints(-0.0001, true));
+}
+
+}  // namespace
+}  // namespace tarnok
