@@ -117,6 +117,18 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // The first hint of a game: the odds made for the target and the first turn's moves
+    // ranked, as H at the first prompt asks for them, and the answer to its first roll.
+    for (const int hintTarget : {5000, 10000}) {
+        const Clock::time_point asked = Clock::now();
+        coach::Coach odds = coach::coachFor(hintTarget);
+        const coach::Position first{0, 0, 0, 6, false};
+        const std::vector<RankedMove> moves = rankedMoves(odds, first, {}, {});
+        const std::vector<RankedMove> answers = rankedMoves(odds, first, {1, 1, 2, 3, 5, 6}, {});
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - asked).count();
+        std::printf("first_hint_ms_%d: %.2f (%zu and %zu moves)\n", hintTarget, ms, moves.size(),
+                    answers.size());
+    }
     TextScreen screen;
     Session session(screen);
     BenchBackend backend(&session);

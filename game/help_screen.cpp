@@ -23,7 +23,10 @@ void runHelp(TextScreen& s, const HelpTopics& topics) {
         }
         std::string key;
         if (!waitForKey(s, key)) return;
-        if (key == kKeyEsc || key == kKeyEnter) return;
+        if (key == kKeyEsc || key == kKeyEnter) {
+            say(s, "Help closed.");
+            return;
+        }
         if ((key == kKeyPageDown || key == kKeyDown) && page < kHelpPages) {
             ++page;
         } else if ((key == kKeyPageUp || key == kKeyUp) && page > 1) {
