@@ -268,16 +268,39 @@ void seedRandom(TextScreen& s, int seed) {
     s.backend->seedRandom(seed);
 }
 
+namespace {
+
+// A burst of the idle work, then a short real wait for a key: a frontend that only takes in
+// keys while it sleeps (the page) still hears them, a few tens of milliseconds late at most.
+constexpr int kIdleSlicesPerBurst = 16;
+constexpr std::chrono::milliseconds kIdleBurst{40};
+constexpr std::chrono::milliseconds kIdleLook{10};
+
+std::string workThenLook(TextScreen& s) {
+    const std::chrono::microseconds start = s.backend->timeOfDay();
+    for (int i = 0; i < kIdleSlicesPerBurst && s.idleWork; ++i) {
+        if (!s.idleWork()) s.idleWork = nullptr;
+        const std::chrono::microseconds spent = s.backend->timeOfDay() - start;
+        if (spent < std::chrono::microseconds(0) || spent >= kIdleBurst) break;
+    }
+    return s.idleWork ? s.backend->waitKey(kIdleLook) : std::string();
+}
+
+}  // namespace
+
 bool waitForKey(TextScreen& s, std::string& key, std::string_view typed) {
     for (;;) {
         key.clear();
         if (hangingUp(s)) return false;
         show(s);
         while (key.empty()) {
-            const bool working = static_cast<bool>(s.idleWork);
-            key = s.backend->waitKey(working ? std::chrono::microseconds(0) : kNoTimeLimit);
+            if (s.idleWork) {
+                key = s.backend->waitKey(std::chrono::microseconds(0));
+                if (key.empty()) key = workThenLook(s);
+            } else {
+                key = s.backend->waitKey(kNoTimeLimit);
+            }
             if (key.empty() && (stopRequested(s) || hangingUp(s))) return false;
-            if (key.empty() && working && !s.idleWork()) s.idleWork = nullptr;
         }
         if (!opensHelp(s, key, typed)) return true;
         openHelp(s);

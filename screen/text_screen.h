@@ -68,8 +68,9 @@ struct TextScreen {
     Backend* backend = nullptr;
     KeyPlace keyPlace = KeyPlace::None;  // named to the backend before every wait for a key
     HelpScreen help;                     // none: F1 and ? are keys like any other
-    // Work the game does while a person thinks (the coach's solve), a slice between two
-    // looks at the keyboard at waits without a time limit; false once there is no more.
+    // Work the game does while a person thinks (the coach's solve), a slice at a time in
+    // short bursts between looks at the keyboard, at waits without a time limit; each call
+    // returns false once there is no more.
     std::function<bool()> idleWork;
 };
 
