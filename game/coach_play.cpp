@@ -49,8 +49,8 @@ bool personToMove(const Session& session) {
 
 // Judges the decision just made and keeps the note when it gave enough away.
 void judge(Session& session, const Decision& d) {
+    if (!session.odds || !coachReady(*session.odds) || !personToMove(session)) return;
     coach::Coach& odds = *session.odds;
-    if (!coachReady(odds) || !personToMove(session)) return;
     const std::vector<RankedMove> ranked = rankedMoves(odds, d.at, d.faces, {});
     if (ranked.empty()) return;
     for (const RankedMove& r : ranked) {
@@ -124,21 +124,24 @@ void coachGameStarts(Session& session) {
         r.keptBefore = g.dice.keptCount;
         r.answering = scores(r.roll.faces) && !r.roll.faces.empty();
     }
-    const int target = g.targetScore;
-    if (!session.odds || session.odds->targetScore != target)
-        session.odds = std::make_unique<coach::Coach>(coach::coachFor(target));
-    if (coachReady(*session.odds)) return;
+    if (coachReady(oddsOfTheTarget(session))) return;
     session.screen.idleWork = [&session] {
         return session.odds && !coachThink(*session.odds, kThinkSlice);
     };
 }
 
-coach::Coach& readyOdds(Session& session) {
-    if (!session.odds || session.odds->targetScore != session.game.targetScore)
-        session.odds = std::make_unique<coach::Coach>(coach::coachFor(session.game.targetScore));
-    while (!coachThink(*session.odds, 1'000'000)) {
-    }
+coach::Coach& oddsOfTheTarget(Session& session) {
+    const int target = session.game.targetScore;
+    if (!session.odds || session.odds->targetScore != target)
+        session.odds = std::make_unique<coach::Coach>(coach::coachFor(target));
     return *session.odds;
+}
+
+coach::Coach& readyOdds(Session& session) {
+    coach::Coach& odds = oddsOfTheTarget(session);
+    while (!coachThink(odds, 1'000'000)) {
+    }
+    return odds;
 }
 
 coach::Position positionNow(Session& session) {
@@ -204,7 +207,7 @@ void coachStands(Session& session) {
 
 void showHint(Session& session) {
     CoachRecord& r = session.coaching;
-    coach::Coach& odds = *session.odds;
+    coach::Coach& odds = oddsOfTheTarget(session);
     if (!coachReady(odds)) {
         overlay(session, thinkingLine(coachProgress(odds)));
         say(session.screen, "The coach is still thinking.");

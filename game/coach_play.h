@@ -15,6 +15,8 @@ constexpr double kNotedLoss = 0.02;
 // when the target is the same as before), and the screen finishes their solve, if it needs
 // one, while it waits for keys. Nothing when neither the coach nor the expert plays.
 void coachGameStarts(Session& session);
+// The odds of the game's target, made now if there are none for it (ready or not).
+coach::Coach& oddsOfTheTarget(Session& session);
 // The odds, made at once if needed and solved to the end if they were not ready: for the
 // expert, whose moves must not depend on how long anyone thought, and the review.
 coach::Coach& readyOdds(Session& session);

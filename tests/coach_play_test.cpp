@@ -10,6 +10,8 @@
 #include "game/coach_review.h"
 #include "game/expert.h"
 #include "game/game_loop.h"
+#include "game/roll.h"
+#include "game/scoring.h"
 #include "game/turn.h"
 #include "screen/keys.h"
 #include "tests/game_fixture.h"
@@ -222,6 +224,49 @@ TEST_F(CoachPlay, TheExpertPlaysTheSolversBestMoveByMove) {
     }
     EXPECT_EQ(24, turns);
     EXPECT_GT(session.coaching.decisions.size(), 40u);
+}
+
+// A game loaded with a roll on the table and nothing set aside from it yet: H answers that
+// roll. In a last turn the chance is that of passing the breaker.
+TEST_F(CoachPlay, HintsForALoadedRollAndALastTurn) {
+    seatPeople({"ANN", "BOB"});
+    session.coachOn = true;
+    g.currentSeat = 1;
+    g.players[1].total = 9000;
+    g.players[2].total = 10200;
+    g.finalRound = true;
+    g.markBreaker = 2;
+    startTurn(session);
+    queueRoll({1, 5, 2, 2, 3, 4});
+    rollDice(session);
+    evaluateRoll(g);
+    // As a load leaves it: nothing of the coach's record, the roll on the table.
+    coachGameStarts(session);
+    ASSERT_TRUE(session.coaching.answering);
+    backend.recordMessages = true;
+    play({"H"});
+    ASSERT_EQ(2u, lines().size());
+    EXPECT_TRUE(lines()[1].starts_with("Keep ")) << lines()[1];
+    coach::Coach& odds = *session.odds;
+    const coach::Position from{9000, 10200, 0, 6, true};
+    const coach::RollAdvice advice =
+        coach::adviseRoll(odds, from, std::vector<int>{1, 2, 2, 3, 4, 5});
+    ASSERT_FALSE(advice.choices.empty());
+    EXPECT_NE(std::string::npos, lines()[1].find(percentText(advice.chance, 1) + "%"))
+        << lines()[1];
+}
+
+// More seats than the review's rows: the last row says how many more, and the review of
+// three or more seats is approximate.
+TEST_F(CoachPlay, TheReviewOfManySeats) {
+    seatPeople({"A", "B", "C", "D", "E", "F", "G", "H", "I"});
+    session.coachOn = true;
+    coachGameStarts(session);
+    clearScreen(screen);
+    drawReview(session);
+    EXPECT_EQ("THE COACH'S REVIEW (APPROXIMATE)", rowText(15, 25, 56));
+    EXPECT_EQ("  F                        no choices", visibleRow(screen, 22).substr(0, 37));
+    EXPECT_EQ("  ... and 3 more players", visibleRow(screen, 23).substr(0, 24));
 }
 
 // The review's figures: matches, the chance given away and the luck, over a game's record.
