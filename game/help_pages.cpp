@@ -31,7 +31,7 @@ PlaceKeys keysOf(const HelpTopics& t) {
             PlaceKeys k{"AT YOUR TURN", {
                 {"1 to 6", "set aside the dice showing that face: 1s and 5s one die a"},
                 {"", "press, 2s, 3s, 4s and 6s three at a time"},
-                {"R or Enter", "roll the dice left, once a die is set aside since the roll"},
+                {"R or Enter", "roll; after a roll, only once a die has been set aside"},
                 {"S", "stand: your total gains the points of this turn"},
                 {"T", "see every player's total"},
                 {"Esc", "the game menu: quit, save or load"}}};
