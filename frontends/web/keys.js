@@ -44,7 +44,15 @@ var tarnokKeys = (function () {
             key('Back', 'Escape', 'Escape')]],
   };
 
+  // Help opens wherever the game waits for a key; the hint at a turn with the coach on.
+  var HELP = key('Help', 'F1', 'F1');
+  var HINT = letter('Hint', 'h');
+  var COACH_KEY = 'tarnok-coach';
+
   var bar = document.getElementById('keys');
+  var coachToggle = document.getElementById('coach-toggle');
+  var coachNote = document.getElementById('coach-note');
+  var coachWish = false;
   var toggle = document.getElementById('keys-toggle');
   var nameBox = document.getElementById('name-box');
   var field = document.getElementById('name-field');
@@ -66,8 +74,18 @@ var tarnokKeys = (function () {
     k.sends.forEach(function (one) { send(one[0], one[1]); });
   }
 
+  function keysOf(place) {
+    var rows = (PLACES.hasOwnProperty(place) ? PLACES[place] : [[ENTER, ESC]]).map(function (row) {
+      return row.slice();
+    });
+    if (rows.length === 0 || place === 'Help') return rows;
+    if (place === 'Turn' && tarnokWeb.coachOn()) rows[rows.length - 1].push(HINT);
+    rows[rows.length - 1].push(HELP);
+    return rows;
+  }
+
   function show(place) {
-    var rows = PLACES.hasOwnProperty(place) ? PLACES[place] : [[ENTER, ESC]];
+    var rows = keysOf(place);
     bar.textContent = '';
     bar.setAttribute('data-place', place);
     rows.forEach(function (row) {
@@ -90,6 +108,7 @@ var tarnokKeys = (function () {
   function place(name) {
     var wasName = current === 'Name';
     current = name;
+    applyCoach();
     show(name);
     if (name === 'Name') {
       nameBox.hidden = false;
@@ -137,6 +156,22 @@ var tarnokKeys = (function () {
     if (face > 0) send('Digit' + face, String(face));
   }
 
+  // The coach as the player last chose it. The game takes the choice only before a game is
+  // set up; until then the toggle says that it waits.
+  function applyCoach() {
+    var taken = tarnokWeb.setCoach(coachWish);
+    coachToggle.setAttribute('aria-pressed', coachWish ? 'true' : 'false');
+    coachNote.textContent = taken ? '' : (coachWish ? 'The coach joins from the next game.'
+                                                   : 'The coach leaves after this game.');
+  }
+
+  function setCoachWish(on) {
+    coachWish = on;
+    try { localStorage.setItem(COACH_KEY, on ? '1' : '0'); } catch (e) { /* not kept */ }
+    applyCoach();
+    show(current);
+  }
+
   // On a touch screen the bar shows from the start; elsewhere the toggle shows it.
   function setShown(shown) {
     document.body.classList.toggle('keys-shown', shown);
@@ -156,6 +191,9 @@ var tarnokKeys = (function () {
   field.addEventListener('keydown', onFieldKey);
   canvas.addEventListener('click', onTap);
   canvas.addEventListener('keydown', function (event) { endsEntry(event.key); }, true);
+  coachToggle.addEventListener('click', function () { setCoachWish(!coachWish); });
+  try { coachWish = localStorage.getItem(COACH_KEY) === '1'; } catch (e) { /* none kept */ }
+  coachToggle.setAttribute('aria-pressed', coachWish ? 'true' : 'false');
   setShown(touch);
   show(current);
 

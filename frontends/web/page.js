@@ -278,6 +278,13 @@ var tarnokWeb = (function () {
     },
     sendKey: sendKey,
     keyEvent: onKey,
+    // The coach: asked for (true when the game took the choice) and whether it is on.
+    setCoach: function (on) {
+      return Module.calledRun && hook.ended === null && Module._tarnok_set_coach(on ? 1 : 0) === 1;
+    },
+    coachOn: function () {
+      return Module.calledRun && hook.ended === null && Module._tarnok_coach_on() === 1;
+    },
     thrownFaceAt: function (row, column) {
       return Module.calledRun && hook.ended === null ? Module._tarnok_thrown_face_at(row, column) : 0;
     },

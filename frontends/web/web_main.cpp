@@ -29,6 +29,7 @@ struct WebGame {
     explicit WebGame(const tarnok::VgaFont& f) : font(f), backend(font) {}
     tarnok::VgaFont font;
     tarnok::WebBackend backend;
+    tarnok::Session* session = nullptr;  // while the program runs
     std::string text;  // the last answer of the screen hook or the upload check
 };
 WebGame* game = nullptr;
@@ -76,6 +77,23 @@ EMSCRIPTEN_KEEPALIVE int tarnok_thrown_face_at(int row, int column) {
     return game == nullptr ? 0 : game->backend.thrownFaceAt(row, column);
 }
 
+// The page's coach toggle. The coach follows a game from its start, so the choice is taken
+// only while no game is set up (the notice, the title, the player count); else it waits for
+// the page to ask again there. 1 when the coach is now as asked.
+EMSCRIPTEN_KEEPALIVE int tarnok_set_coach(int on) {
+    if (game == nullptr || game->session == nullptr) return 0;
+    tarnok::Session& session = *game->session;
+    if (session.coachOn == (on != 0)) return 1;
+    if (session.game.playerCount != 0) return 0;
+    session.coachOn = on != 0;
+    return 1;
+}
+
+// 1 while the coach is on: H at a turn prompt gives the hint.
+EMSCRIPTEN_KEEPALIVE int tarnok_coach_on() {
+    return game != nullptr && game->session != nullptr && game->session->coachOn ? 1 : 0;
+}
+
 // A saved game the player uploads: "" when the game would load it, else the game's report.
 EMSCRIPTEN_KEEPALIVE const char* tarnok_check_upload(const char* bytes, int length) {
     if (game == nullptr) return "the game has not started yet";
@@ -100,7 +118,9 @@ int main() {
     screen.backend = &game->backend;
     tarnok::Session session(screen);
     session.savesFolder = kSavesPath;
+    game->session = &session;
     const tarnok::ProgramEnd end = tarnok::runProgram(session);
+    game->session = nullptr;
     // The last page (a failure report, the winner screen) is shown, since no wait follows it;
     // after a hang-up the page is going anyway.
     if (!game->backend.hangUpRequested()) {

@@ -276,6 +276,11 @@ class TouchPage(Page):
         self.tap(*box)
         return True
 
+    def tap_element(self, identifier):
+        box = self.js("var r = document.getElementById(arguments[0]).getBoundingClientRect();"
+                      "return [r.left + r.width / 2, r.top + r.height / 2];", identifier)
+        self.tap(*box)
+
     def tap_cell(self, row, column):
         """Taps the middle of a cell of the screen (1-based)."""
         box = self.js("var r = document.getElementById('screen').getBoundingClientRect();"

@@ -107,7 +107,7 @@ class TouchTest(unittest.TestCase):
     def through_the_title(self):
         """From the notice to the title, tapping Continue."""
         self.assertTrue(self.page.wait_place("Continue"), self.page.place())
-        self.assertEqual(["Continue"], self.page.key_labels())
+        self.assertEqual(["Continue", "Help"], self.page.key_labels())
         self.press("Continue", lambda: self.page.place() == "Title")
 
     def to_the_first_turn(self, names=("ann",), target=TARGET):
@@ -116,12 +116,12 @@ class TouchTest(unittest.TestCase):
         page = self.page
         self.assertTrue(page.wait_text("is free software"), page.screen())
         self.through_the_title()
-        self.assertEqual(["Begin", "Menu (Esc)"], page.key_labels())
+        self.assertEqual(["Begin", "Menu (Esc)", "Help"], page.key_labels())
         # The title takes a key only after one of its passes: tap until the setup asks.
         self.assertTrue(wait_until(lambda: page.place() == "Number" or
                                    (page.tap_key("Begin") and page.wait_text("How many players?", 0.7)), 30),
                         page.screen())
-        self.assertEqual(["1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "\u232b", "Enter", "Esc"],
+        self.assertEqual(["1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "\u232b", "Enter", "Esc", "Help"],
                          page.key_labels())
         self.type_number(str(len(names)))
         for number, name in enumerate(names, 1):
@@ -189,13 +189,13 @@ class TouchTest(unittest.TestCase):
         page = self.page
         page.open([COUNT_KEYS])
         self.to_the_first_turn()
-        self.assertEqual(["1", "2", "3", "4", "5", "6", "Roll", "Stand", "Totals", "Menu"],
+        self.assertEqual(["1", "2", "3", "4", "5", "6", "Roll", "Stand", "Totals", "Menu", "Help"],
                          page.key_labels())
         self.assertTrue(page.wait_quiet())
         before = board_text(page)
 
         self.press("Menu", lambda: page.place() == "Menu")
-        self.assertEqual(["1 Quit", "2 Save", "3 Load", "Esc"], page.key_labels())
+        self.assertEqual(["1 Quit", "2 Save", "3 Load", "Esc", "Help"], page.key_labels())
         self.press("2 Save", lambda: page.wait_text("Enter game number", 0.1))
         self.type_number(GAME_NUMBER)
         self.assertTrue(page.wait_text("is free software"), page.screen())
@@ -226,7 +226,7 @@ class TouchTest(unittest.TestCase):
         self.assertEqual("Winner", page.place(), page.screen())
         self.assertGreaterEqual(turns, 1)
         self.assertIn("Press any key to play again", page.screen())
-        self.assertEqual(["Play again", "Quit"], page.key_labels())
+        self.assertEqual(["Play again", "Quit", "Help"], page.key_labels())
         self.press("Quit", lambda: page.js("return tarnok.ended") is not None)
         self.assertEqual(0, page.js("return tarnok.ended"))
         self.assertEqual(0, page.js("return window.keyEvents"))
@@ -282,6 +282,31 @@ class TouchTest(unittest.TestCase):
             golden = [line for line in f.read().split("\n") if line]
         self.assertEqual(golden, said)
 
+    # The coach toggle beside the screen: taken before the game, it adds Hint to the turn's
+    # keys, and the hint comes on the message line; Help opens from the bar and goes back to
+    # the turn as it was.
+    def test_the_coach_and_help_from_the_bar(self):
+        page = self.page
+        page.open()
+        self.assertTrue(page.wait_place("Continue"), page.screen())
+        page.tap_element("coach-toggle")
+        self.assertTrue(wait_until(lambda: page.js(
+            "return document.getElementById('coach-toggle').getAttribute('aria-pressed')") == "true"))
+        self.to_the_first_turn(target="0")
+        self.assertTrue(page.wait_quiet())
+        self.assertEqual(["1", "2", "3", "4", "5", "6", "Roll", "Stand", "Totals", "Menu", "Hint", "Help"],
+                         page.key_labels())
+        before = board_text(page)
+        self.press("Help", lambda: page.place() == "Help")
+        self.assertEqual(["Page up", "Page down", "Back"], page.key_labels())
+        self.press("Back", lambda: page.place() == "Turn")
+        self.assertTrue(page.wait_quiet())
+        self.assertEqual(before, board_text(page))
+        message = lambda: page.screen().split("\n")[16][46:76].strip()
+        self.assertEqual("", message())
+        self.press("Hint", message)
+        self.assertEqual("", page.js("return document.getElementById('coach-note').textContent"))
+
     # The cursor's blink at a setup prompt redraws its one cell, and nothing else is drawn.
     def test_the_cursors_blink_redraws_one_cell(self):
         page = self.page
@@ -307,9 +332,9 @@ class TouchTest(unittest.TestCase):
                 page.open()
                 self.assertTrue(page.wait_place("Continue"), page.screen())
                 screen = page.js("return document.getElementById('screen').getBoundingClientRect().toJSON()")
-                keys = page.js("return Array.from(document.querySelectorAll('#keys button, #keys-toggle'))"
+                keys = page.js("return Array.from(document.querySelectorAll('#keys button, #keys-toggle, #coach-toggle'))"
                                ".map(function (b) { return b.getBoundingClientRect().toJSON(); })")
-                self.assertEqual(2, len(keys))
+                self.assertEqual(4, len(keys))
                 self.assertAlmostEqual(screen["width"] * 3 / 4, screen["height"], delta=1)
                 if width < height:
                     self.assertAlmostEqual(width, screen["width"], delta=1)
