@@ -90,6 +90,18 @@ class TouchTest(unittest.TestCase):
         self.page = TouchPage(self.driver, self.url)
         self.page.forget_storage()
 
+    def past_the_mark(self):
+        """At the mark screen: its blinking "Press any key to continue." redraws its own 26
+        cells at each change of the text blink, and nothing else; then Continue."""
+        page = self.page
+        if "BEGINNING FINAL ROUND" in page.screen() and page.wait_quiet(0.2, 3):
+            before = page.js("return tarnok.draws")
+            time.sleep(1.2)  # the text blink changes every 16 of 70 frames a second
+            count = page.js("return tarnok.draws") - before
+            self.mark_blinks = page.js("return tarnok.drawnCells")[-count:] if count else []
+        page.tap_key("Continue")
+        wait_until(lambda: page.place() != "Continue", 5)
+
     def press(self, label, then=None, timeout=20.0):
         """Taps a key of the bar once it is there, then waits for the condition."""
         self.assertTrue(wait_until(lambda: label in self.page.key_labels(), timeout),
@@ -147,8 +159,7 @@ class TouchTest(unittest.TestCase):
         # The computer may begin, and even break the mark at once.
         def at_turn():
             if page.place() == "Continue":
-                page.tap_key("Continue")
-                wait_until(lambda: page.place() != "Continue", 5)
+                self.past_the_mark()
             return page.place() == "Turn"
         self.assertTrue(wait_until(at_turn, 60, 0.2), page.screen())
         self.assertIn(names[0].upper() + "'S ", page.screen())
@@ -188,6 +199,7 @@ class TouchTest(unittest.TestCase):
     def test_a_game_by_touch_alone(self):
         page = self.page
         page.open([COUNT_KEYS])
+        self.mark_blinks = None
         self.to_the_first_turn()
         self.assertEqual(["1", "2", "3", "4", "5", "6", "Roll", "Stand", "Totals", "Menu", "Help"],
                          page.key_labels())
@@ -218,7 +230,7 @@ class TouchTest(unittest.TestCase):
                 self.play_turn()
                 turns += 1
             elif place == "Continue":  # the mark broken
-                self.press("Continue", lambda: page.place() != "Continue")
+                self.past_the_mark()
             elif place == "YesNo":
                 self.fail("the 0-point question came up: " + page.screen())
             else:
@@ -230,6 +242,9 @@ class TouchTest(unittest.TestCase):
         self.press("Quit", lambda: page.js("return tarnok.ended") is not None)
         self.assertEqual(0, page.js("return tarnok.ended"))
         self.assertEqual(0, page.js("return window.keyEvents"))
+        # Every game breaks the mark once on its way to the winner.
+        self.assertTrue(self.mark_blinks, self.mark_blinks)
+        self.assertEqual([26] * len(self.mark_blinks), self.mark_blinks)
 
     # What a screen reader finds at a turn prompt after a roll: the player's name and the
     # faces thrown, in the page's accessibility tree; and the bar's keys named.
