@@ -10,7 +10,7 @@ namespace tarnok::coach {
 namespace {
 
 // A step counts as inside a turn's margin only with room to spare for rounding.
-constexpr double kSafety = 0.5;
+constexpr double kSafety = 0.9;
 constexpr int kMostRounds = 60;
 
 double weightOf(int own, int other) {
@@ -40,8 +40,9 @@ double newtonStep(double u, double answer, double slope) {
 }  // namespace
 
 // The two positions of a pair of distances hand the turn to each other: each one's chance
-// depends on the other's through the lost turn. Newton's method on that one number; a round
-// that keeps every decision of both turns lands on the answer at once.
+// depends on the other's through the lost turn. Newton's method on that one number: within
+// a turn's margin its chance is a straight line in the other's, and where the two lines
+// meet inside both margins is the answer.
 std::int64_t solvePair(WinTable& t, LastTurnTable& last, TurnCache& scratch, int m, int k) {
     std::int64_t work = 0;
     // Start from the neighbours' trend.
@@ -52,30 +53,45 @@ std::int64_t solvePair(WinTable& t, LastTurnTable& last, TurnCache& scratch, int
         u = t.chance[tableIndex(m, k - 1)];
     else if (m > 1)
         u = t.chance[tableIndex(m - 1, 1)];
-    for (int round = 0; round < kMostRounds; ++round) {
-        if (k == m) {
+    if (k == m) {
+        // One turn that hands the turn to itself.
+        for (int round = 0; round < kMostRounds; ++round) {
             const StartValue v = solveTurn(t, last, m, m, u, scratch);
             work += statesOf(scratch);
             const double next = newtonStep(u, v.chance, v.slope);
-            const bool settled = std::fabs(next - u) < kSafety * v.margin;
             t.chance[tableIndex(m, m)] = next;
-            if (settled) return work;
+            if (std::fabs(next - u) < kSafety * v.margin) break;
             u = next;
-            continue;
         }
-        const StartValue q = solveTurn(t, last, k, m, u, scratch);
+        return work;
+    }
+    // Two turns: each round works out whichever turn's straight line does not reach the
+    // meeting point of the two lines, until both do.
+    double atQ = u;
+    StartValue q = solveTurn(t, last, k, m, atQ, scratch);
+    work += statesOf(scratch);
+    double atP = q.chance;
+    StartValue p = solveTurn(t, last, m, k, atP, scratch);
+    work += statesOf(scratch);
+    for (int round = 0; round < kMostRounds; ++round) {
+        // u = p.chance + p.slope * (w - atP), w = q.chance + q.slope * (u - atQ).
+        const double loop = p.slope * q.slope;
+        const double through = p.chance + p.slope * (q.chance - q.slope * atQ - atP);
+        const double meetU = 1 - loop < 1e-9 ? p.chance : through / (1 - loop);
+        const double meetW = q.chance + q.slope * (meetU - atQ);
+        const bool qHolds = std::fabs(meetU - atQ) < kSafety * q.margin;
+        const bool pHolds = std::fabs(meetW - atP) < kSafety * p.margin;
+        t.chance[tableIndex(m, k)] = meetU;
+        t.chance[tableIndex(k, m)] = meetW;
+        if (qHolds && pHolds) break;
+        if (!qHolds) {
+            atQ = meetU;
+            q = solveTurn(t, last, k, m, atQ, scratch);
+        } else {
+            atP = meetW;
+            p = solveTurn(t, last, m, k, atP, scratch);
+        }
         work += statesOf(scratch);
-        const StartValue p = solveTurn(t, last, m, k, q.chance, scratch);
-        work += statesOf(scratch);
-        const double next = newtonStep(u, p.chance, p.slope * q.slope);
-        const double step = next - u;
-        // Within both turns' margins no decision changes, so the straight line is exact.
-        const bool settled =
-            std::fabs(step) < kSafety * q.margin && std::fabs(q.slope * step) < kSafety * p.margin;
-        t.chance[tableIndex(m, k)] = next;
-        t.chance[tableIndex(k, m)] = q.chance + q.slope * step;
-        if (settled) return work;
-        u = next;
     }
     return work;
 }
