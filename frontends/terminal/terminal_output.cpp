@@ -116,7 +116,7 @@ void TerminalWriter::load(bool monochrome, ColorDepth depth, const char* colorTe
 void TerminalWriter::restart() {
     out_ += setUp_;
     row_ = column_ = -1;
-    styleKnown_ = false;
+    state_.known = false;
     cursorState_ = -1;
 }
 
@@ -177,42 +177,69 @@ std::size_t TerminalWriter::moveCost(int row, int column) const {
 }
 
 void TerminalWriter::setStyle(const TerminalStyle& style) {
-    if (styleKnown_ && style == style_) return;
+    appendStyle(&out_, state_, style);
+}
+
+std::size_t TerminalWriter::styleCost(StyleState& state, const TerminalStyle& style) const {
+    return appendStyle(nullptr, state, style);
+}
+
+bool TerminalWriter::showsReversed(const TerminalStyle& style) const {
+    // Without colours a background shows as reverse video.
+    return style.reverse != (!colors_ && style.background != 0);
+}
+
+// A blank shows only its background: the foreground, bold, blink and line drawing make no
+// difference to it, reverse video does.
+bool TerminalWriter::blankLooksAlike(const StyleState& state, const TerminalStyle& blank) const {
+    return state.known && !showsReversed(state.style) && !showsReversed(blank) &&
+           (!colors_ || state.style.background == blank.background);
+}
+
+std::size_t TerminalWriter::appendStyle(std::string* out, StyleState& state,
+                                        const TerminalStyle& style) const {
+    if (state.known && style == state.style) return 0;
+    std::size_t bytes = 0;
+    const auto send = [&](const std::string& text) {
+        if (out) *out += text;
+        bytes += text.size();
+    };
     // Bright colours without sixteen colours, and every colour without colours, are bold.
     const bool bold = style.foreground >= 8 && !sixteen_;
-    // Without colours a background shows as reverse video.
-    const bool reverse = style.reverse != (!colors_ && style.background != 0);
-    const bool reverseOn = styleKnown_ && (style_.reverse != (!colors_ && style_.background != 0));
+    const bool reverse = showsReversed(style);
+    const bool reverseOn = state.known && showsReversed(state.style);
     const bool blink = style.blink && !blink_.empty();
-    bool lineDrawingOn = styleKnown_ && style_.lineDrawing;
-    bool colorsKnown = styleKnown_;
+    bool lineDrawingOn = state.known && state.style.lineDrawing;
+    bool colorsKnown = state.known;
     // Attributes are switched off only all at once.
-    if (!styleKnown_ || (boldOn_ && !bold) || (blinkOn_ && !blink) || (reverseOn && !reverse)) {
-        out_ += sgr0_;
-        boldOn_ = false;
-        blinkOn_ = false;
+    if (!state.known || (state.boldOn && !bold) || (state.blinkOn && !blink) ||
+        (reverseOn && !reverse)) {
+        send(sgr0_);
+        state.boldOn = false;
+        state.blinkOn = false;
         colorsKnown = false;
-        if (!styleKnown_ || sgr0EndsLineDrawing_) lineDrawingOn = false;
-        if (!styleKnown_ && !rmacs_.empty() && !sgr0EndsLineDrawing_) out_ += rmacs_;
+        if (!state.known || sgr0EndsLineDrawing_) lineDrawingOn = false;
+        if (!state.known && !rmacs_.empty() && !sgr0EndsLineDrawing_) send(rmacs_);
     }
-    if (bold && !boldOn_) {
-        out_ += bold_;
-        boldOn_ = true;
+    if (bold && !state.boldOn) {
+        send(bold_);
+        state.boldOn = true;
     }
-    if (blink && !blinkOn_) {
-        out_ += blink_;
-        blinkOn_ = true;
+    if (blink && !state.blinkOn) {
+        send(blink_);
+        state.blinkOn = true;
     }
-    if (reverse && (!reverseOn || !colorsKnown)) out_ += rev_;
+    if (reverse && (!reverseOn || !colorsKnown)) send(rev_);
     if (colors_) {
-        if (!colorsKnown || style.foreground != style_.foreground)
-            out_ += foregrounds_[style.foreground & 15];
-        if (!colorsKnown || style.background != style_.background)
-            out_ += backgrounds_[style.background & 7];
+        if (!colorsKnown || style.foreground != state.style.foreground)
+            send(foregrounds_[style.foreground & 15]);
+        if (!colorsKnown || style.background != state.style.background)
+            send(backgrounds_[style.background & 7]);
     }
-    if (style.lineDrawing != lineDrawingOn) out_ += style.lineDrawing ? smacs_ : rmacs_;
-    style_ = style;
-    styleKnown_ = true;
+    if (style.lineDrawing != lineDrawingOn) send(style.lineDrawing ? smacs_ : rmacs_);
+    state.style = style;
+    state.known = true;
+    return bytes;
 }
 
 void TerminalWriter::put(const std::string& glyph) {
@@ -247,7 +274,7 @@ void TerminalWriter::setCursor(int state) {
 void TerminalWriter::clearPlain() {
     out_ += sgr0_ + clear_;
     row_ = column_ = -1;
-    styleKnown_ = false;
+    state_.known = false;
 }
 
 std::string TerminalWriter::resetSequence() const {
@@ -257,7 +284,7 @@ std::string TerminalWriter::resetSequence() const {
 void TerminalWriter::reset() {
     out_ += resetSequence();
     row_ = column_ = -1;
-    styleKnown_ = false;
+    state_.known = false;
     cursorState_ = -1;
 }
 

@@ -58,9 +58,20 @@ class TerminalWriter {
     void moveTo(int row, int column);
     // Bytes that moveTo would send.
     std::size_t moveCost(int row, int column) const;
+    // The attributes the terminal has on, as far as the writer knows.
+    struct StyleState {
+        TerminalStyle style;
+        bool known = false;
+        bool boldOn = false;
+        bool blinkOn = false;
+    };
     void setStyle(const TerminalStyle& style);
-    const TerminalStyle& style() const { return style_; }
-    bool styleKnown() const { return styleKnown_; }
+    const StyleState& styleState() const { return state_; }
+    // Bytes that setStyle would send from state, which becomes what it would leave.
+    std::size_t styleCost(StyleState& state, const TerminalStyle& style) const;
+    // Whether a blank of the given style shows the same in the style of state, so that it
+    // can be written without changing the attributes.
+    bool blankLooksAlike(const StyleState& state, const TerminalStyle& blank) const;
     // One cell's bytes at the cursor, which moves on.
     void put(const std::string& glyph);
     // Blanks the whole terminal. True when the blanks are black (the terminal fills with
@@ -91,6 +102,8 @@ class TerminalWriter {
     const std::string& forward(int count) const;
     // Appends the bytes of the shortest move there (none when out is null); their count.
     std::size_t appendMove(std::string* out, int row, int column) const;
+    std::size_t appendStyle(std::string* out, StyleState& state, const TerminalStyle& style) const;
+    bool showsReversed(const TerminalStyle& style) const;
     // Waits until fd has room for a byte (true) or goneFd becomes readable (false).
     bool waitForRoom(int fd, int goneFd);
     // Bytes the terminal took of data within the grace, or -1.
@@ -116,10 +129,7 @@ class TerminalWriter {
 
     int row_ = -1;  // where the terminal's cursor is; -1 unknown
     int column_ = -1;
-    TerminalStyle style_;
-    bool styleKnown_ = false;
-    bool boldOn_ = false;
-    bool blinkOn_ = false;
+    StyleState state_;
     int cursorState_ = -1;  // -1 unknown
     std::string out_;
     bool gone_ = false;     // the player has gone

@@ -13,9 +13,6 @@ namespace tarnok {
 
 namespace {
 
-// One full blink cycle of the PC's text blink (about 2.2 per second): half on, half off.
-constexpr std::chrono::milliseconds kBlinkHalf{227};
-
 // A frame whose write blocks this long, or output this far behind, means the line cannot
 // keep up.
 constexpr std::chrono::milliseconds kBackedUpWrite{100};
@@ -97,8 +94,8 @@ void TerminalScreen::leave(bool keepScreen) {
         writer_.clearPlain();
 }
 
-bool TerminalScreen::blinkOnNow() const {
-    const auto elapsed = std::chrono::steady_clock::now() - blinkEpoch_;
+bool TerminalScreen::blinkOnAt(Clock::time_point now) const {
+    const auto elapsed = now - blinkEpoch_;
     return (elapsed / kBlinkHalf) % 2 == 0;
 }
 
@@ -112,13 +109,13 @@ std::chrono::steady_clock::time_point TerminalScreen::nextBlinkChange() const {
 // Brings the terminal in line with the wanted frame, sending only the cells that differ
 // from what it shows, in one write. Returns at once when nothing changed, since the game
 // calls it before every poll.
-void TerminalScreen::render() {
+void TerminalScreen::render(Clock::time_point now) {
     if (tooSmall_) {
         if (!requestShown_) drawResizeRequest();
         return;
     }
     const bool evenBlink = wantedBlinks_ && !terminalBlink_;
-    const bool blinkOn = evenBlink ? blinkOnNow() : terminalBlink_ || shownBlinkOn_;
+    const bool blinkOn = evenBlink ? blinkOnAt(now) : terminalBlink_ || shownBlinkOn_;
     const bool blinkChanged = evenBlink && blinkOn != shownBlinkOn_;
     const int cursorState = wanted_.cursorVisible ? (wanted_.tallCursor ? 2 : 1) : 0;
     const bool cursorMoved = cursorState != 0 && (wanted_.row != shownCursorRow_ ||
@@ -134,17 +131,19 @@ void TerminalScreen::render() {
             const Cell cell = visibleForm(wanted_.page[r][c], blinkOn, terminalBlink_, glyphs_);
             Cell& shown = shown_[r][c];
             if (shown.code == cell.code && shown.attr == cell.attr) continue;
-            // A short gap of unchanged cells in the style already set is cheaper to write
-            // again than to jump over.
+            // A gap of unchanged cells since the last one written is written again where
+            // that costs fewer bytes than jumping over it: a blank, say, is one byte where
+            // the move is four.
             if (last >= 0 && c > last + 1) {
-                std::size_t gapBytes = 0;
-                bool sameStyle = writer_.styleKnown();
-                for (int g = last + 1; g < c && sameStyle; ++g) {
-                    const TerminalGlyph& glyph = glyphs_[shown_[r][g].code];
-                    sameStyle = styleOf(shown_[r][g], glyph) == writer_.style();
-                    gapBytes += glyph.bytes.size();
-                }
-                if (sameStyle && gapBytes < writer_.moveCost(originRow_ + r, originColumn_ + c))
+                TerminalWriter::StyleState across = writer_.styleState();
+                std::size_t writeBytes = 0;
+                for (int g = last + 1; g < c; ++g)
+                    writeBytes += cellCost(across, shown_[r][g]);
+                writeBytes += cellCost(across, cell);
+                TerminalWriter::StyleState over = writer_.styleState();
+                const std::size_t moveBytes =
+                    writer_.moveCost(originRow_ + r, originColumn_ + c) + cellCost(over, cell);
+                if (writeBytes < moveBytes)
                     for (int g = last + 1; g < c; ++g)
                         drawCell(r, g, shown_[r][g]);
             }
@@ -205,8 +204,20 @@ void TerminalScreen::drawCell(int row, int column, Cell cell) {
     if (!writer_.lastCellWritable() && y == terminalRows_ - 1 && x == terminalColumns_ - 1) return;
     const TerminalGlyph& glyph = glyphs_[cell.code];
     writer_.moveTo(y, x);
-    writer_.setStyle(styleOf(cell, glyph));
+    const TerminalStyle style = styleOf(cell, glyph);
+    if (!glyph.blank || !writer_.blankLooksAlike(writer_.styleState(), style))
+        writer_.setStyle(style);
     writer_.put(glyph.bytes);
+}
+
+// The bytes of one cell written at the cursor from the given attributes, which become those
+// it leaves; a blank keeps any attributes it shows alike in.
+std::size_t TerminalScreen::cellCost(TerminalWriter::StyleState& state, Cell cell) const {
+    const TerminalGlyph& glyph = glyphs_[cell.code];
+    const TerminalStyle style = styleOf(cell, glyph);
+    const std::size_t styleBytes =
+        glyph.blank && writer_.blankLooksAlike(state, style) ? 0 : writer_.styleCost(state, style);
+    return styleBytes + glyph.bytes.size();
 }
 
 // Shown instead of the game while the terminal is smaller than the screen it needs.

@@ -30,8 +30,13 @@ class TerminalScreen {
 
     // What the game wants shown: its visible page and cursor.
     void want(const TextScreen& screen);
-    // Brings the terminal in line with what is wanted; returns at once when nothing changed.
-    void render();
+    // Brings the terminal in line with what is wanted, the blink as it stands at the time;
+    // returns at once when nothing changed.
+    void render(Clock::time_point now = Clock::now());
+    // Half of the PC's text blink cycle (about 2.2 a second): on, then off as long. The blink
+    // counts from the epoch.
+    static constexpr std::chrono::milliseconds kBlinkHalf{227};
+    Clock::time_point blinkEpoch() const { return blinkEpoch_; }
     // When the even blink next changes; never while nothing blinks or the terminal blinks.
     Clock::time_point nextBlinkChange() const;
 
@@ -70,7 +75,8 @@ class TerminalScreen {
     void repaintAll();
     void drawCell(int row, int column, Cell cell);
     void drawResizeRequest();
-    bool blinkOnNow() const;
+    bool blinkOnAt(Clock::time_point now) const;
+    std::size_t cellCost(TerminalWriter::StyleState& state, Cell cell) const;
     // After a frame was written: output that backs up hands the blinking to the terminal.
     void noteOutputPace(Clock::duration writeTook);
     std::string pageAsText(const Page& page) const;

@@ -1,6 +1,8 @@
 // Measures the terminal backend on a pseudo-terminal: bytes written for the full board and
-// for one die, the accuracy of pauseSteps, and the CPU used while waiting for a key.
-// Not a test: it prints figures.
+// for one die, the accuracy of pauseSteps, the CPU used while waiting for a key, and the bytes
+// per second of the title's blink against ncurses drawing the same states and the minimum.
+// Not a test: it prints figures. The game draws in 16 colours here, as ncurses does.
+#include <curses.h>
 #include <pty.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -19,8 +21,11 @@
 #include "screen/board.h"
 #include "screen/cp437.h"
 #include "screen/text_screen.h"
+#include "tests/terminal/minimal_bytes.h"
+#include "tests/terminal/title_page.h"
 
 using namespace tarnok;
+using testing::minimalBytes;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -29,45 +34,8 @@ std::atomic<long> bytesRead{0};
 std::mutex seenLock;
 std::string seen;  // the bytes since the last drain, shown with TARNOK_BENCH_SHOW=1
 
-std::size_t digits(int n) {
-    return std::to_string(n).size();
-}
-
-// What the changed cells need at the least on an ANSI terminal: each run of changed cells
-// in a row is reached by the shorter of ESC [ row ; col H and, along the row, ESC [ n C;
-// each change of foreground costs ESC [ 3x m (5 bytes; the background is black throughout),
-// the first included; then the glyphs' UTF-8 bytes.
-long minimalBytes(const Page& before, const Page& after, int* cells) {
-    long bytes = 0;
-    *cells = 0;
-    int foreground = -1;
-    int lastRow = -1;
-    int lastColumn = -1;  // the cursor after the last changed cell written
-    for (int r = 0; r < kRows; ++r) {
-        for (int c = 0; c < kColumns; ++c) {
-            const Cell& a = before[r][c];
-            const Cell& b = after[r][c];
-            if (a.code == b.code && a.attr == b.attr) continue;
-            if (r != lastRow || c != lastColumn) {
-                const long cup = 4 + static_cast<long>(digits(r + 1) + digits(c + 1));
-                const long cuf = 3 + static_cast<long>(digits(c - lastColumn));
-                bytes += r == lastRow && c > lastColumn ? std::min(cup, cuf) : cup;
-            }
-            if (attrForeground(b.attr) != foreground) {
-                bytes += 5;
-                foreground = attrForeground(b.attr);
-            }
-            bytes += static_cast<long>(std::string(cp437ToUtf8(b.code)).size());
-            ++*cells;
-            lastRow = r;
-            lastColumn = c + 1;
-        }
-    }
-    return bytes;
-}
-
 // Lets the output reach the reader, then returns and clears the count.
-long drained() {
+long drained(std::string* text = nullptr) {
     long last = -1;
     while (bytesRead.load() != last) {
         last = bytesRead.load();
@@ -80,6 +48,7 @@ long drained() {
             shown += c == 27 ? std::string("\\e") : std::string(1, static_cast<char>(c));
         std::printf("  bytes: %s\n", shown.c_str());
     }
+    if (text) *text = seen;
     seen.clear();
     return bytesRead.exchange(0);
 }
@@ -89,6 +58,66 @@ double cpuSeconds() {
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
            usage.ru_stime.tv_usec / 1e6;
+}
+
+// ncurses on a pseudo-terminal of its own, drawing the pages one after another in 16
+// colours, as an ncurses program with the game's screen would; the bytes of each refresh.
+std::vector<long> cursesBytes(const std::vector<Page>& pages) {
+    int master = -1;
+    int slave = -1;
+    winsize size{};
+    size.ws_row = kRows;
+    size.ws_col = kColumns;
+    if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return {};
+    std::atomic<long> bytes{0};
+    std::thread reader([master, &bytes] {
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = read(master, buffer, sizeof buffer);
+            if (n <= 0) return;
+            bytes += n;
+        }
+    });
+    const auto settled = [&bytes] {
+        long last = -1;
+        while (bytes.load() != last) {
+            last = bytes.load();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return bytes.exchange(0);
+    };
+    std::FILE* tty = fdopen(slave, "r+");
+    SCREEN* curses = newterm("xterm-256color", tty, tty);
+    set_term(curses);
+    start_color();
+    curs_set(0);
+    constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};  // the PC's colour numbers in ANSI's
+    for (int fg = 0; fg < 16; ++fg)
+        for (int bg = 0; bg < 8; ++bg)
+            init_pair(static_cast<short>(1 + fg * 8 + bg),
+                      static_cast<short>(kAnsi[fg & 7] + (fg & 8)), static_cast<short>(kAnsi[bg]));
+    std::vector<long> sent;
+    for (const Page& page : pages) {
+        for (int r = 0; r < kRows; ++r) {
+            for (int c = 0; c < kColumns; ++c) {
+                const Cell& cell = page[r][c];
+                const wchar_t text[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.code)), 0};
+                cchar_t wide{};
+                const int pair = 1 + attrForeground(cell.attr) * 8 + attrBackground(cell.attr);
+                setcchar(&wide, text, A_NORMAL, static_cast<short>(pair), nullptr);
+                mvwadd_wch(stdscr, r, c, &wide);
+            }
+        }
+        wrefresh(stdscr);
+        sent.push_back(settled());
+    }
+    endwin();
+    delscreen(curses);
+    std::fclose(tty);
+    settled();
+    close(master);
+    reader.join();
+    return sent;
 }
 
 }  // namespace
@@ -117,6 +146,7 @@ int main() {
     options.input = tty;
     options.output = tty;
     options.terminalType = "xterm-256color";
+    options.colors = ColorDepth::Ansi16;
     options.handleSignals = false;
     std::string error;
     auto terminal = TerminalBackend::open(options, error);
@@ -224,6 +254,57 @@ int main() {
             "%ld bytes\n",
             blinking ? "with blinking text" : "", cpu, wall, cpu / wall * 100, polls, drained());
     }
+    // The title's blink: the game over ten seconds of its real blink; ncurses and the minimum
+    // for the same two states, at the blink's 2 x 2.2 changes a second.
+    const TextScreen title = testing::finishedTitle();
+    s.pages = title.pages;
+    s.visiblePage = title.visiblePage;
+    s.cursorVisible = false;
+    terminal->present(s);
+    drained();
+    const double changesPerSecond = 1000.0 / TerminalScreen::kBlinkHalf.count();
+    {
+        // Each change of the blink begins at the border's first cell; those that bring the
+        // border back have its shade in them.
+        const auto start = Clock::now();
+        while (Clock::now() - start < std::chrono::seconds(10))
+            pollKey(s);
+        std::string text;
+        drained(&text);
+        const std::string mark = "\x1b[1;1H";
+        long bytes[2] = {0, 0};  // off, on
+        long changes[2] = {0, 0};
+        for (std::size_t at = text.find(mark); at != std::string::npos;) {
+            const std::size_t next = text.find(mark, at + 1);
+            const std::string change =
+                text.substr(at, next == std::string::npos ? std::string::npos : next - at);
+            const bool on = change.find("\u2592") != std::string::npos;
+            bytes[on] += static_cast<long>(change.size());
+            ++changes[on];
+            at = next;
+        }
+        if (changes[0] && changes[1]) {
+            const double toOff = static_cast<double>(bytes[0]) / changes[0];
+            const double toOn = static_cast<double>(bytes[1]) / changes[1];
+            std::printf(
+                "the title's blink: %.1f bytes on to off, %.1f off to on (%ld changes), %.1f "
+                "bytes/s\n",
+                toOff, toOn, changes[0] + changes[1], (toOff + toOn) / 2 * changesPerSecond);
+        }
+    }
+    const Page& page = title.pages[title.visiblePage & 1];
+    const Page on = testing::visiblePage(page, true);
+    const Page off = testing::visiblePage(page, false);
+    const std::vector<long> curses = cursesBytes({on, off, on, off, on});
+    if (curses.size() == 5) {
+        std::printf(
+            "  ncurses for the same states: %ld bytes on to off, %ld off to on, %.1f bytes/s\n",
+            curses[3], curses[4], (curses[3] + curses[4]) / 2.0 * changesPerSecond);
+    }
+    const long toOff = minimalBytes(on, off);
+    const long toOn = minimalBytes(off, on);
+    std::printf("  the minimum: %ld bytes on to off, %ld off to on, %.1f bytes/s\n", toOff, toOn,
+                (toOff + toOn) / 2.0 * changesPerSecond);
     terminal->shutdown(false);
     return 0;
 }

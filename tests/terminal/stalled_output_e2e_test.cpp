@@ -187,7 +187,7 @@ struct StalledOutput : ::testing::Test {
         std::this_thread::sleep_for(500ms);
     }
     // The title of the totals page as it goes out over the board.
-    const std::string totalsTitle = "T\x1b[1CO\x1b[1CT\x1b[1CA\x1b[1CL\x1b[1CS";
+    const std::string totalsTitle = "T O T A L S";
     int totalsShown = 0;  // how often the game was asked to show them
 
     // The terminal stops reading, and the game draws page after page (the totals, the board

@@ -207,6 +207,12 @@ PaneCapture parseCapture(const std::string& escaped, int width, int height) {
             PaneCell cell = style;
             cell.glyph =
                 lineSet && length == 1 ? lineDrawing(escaped[i]) : escaped.substr(i, length);
+            // A blank shows only its background, whatever foreground it was written in.
+            if (cell.glyph == " " && !cell.reverse) {
+                cell.fg = -1;
+                cell.fgSgr.clear();
+                cell.bold = false;
+            }
             capture.cells[row][column] = cell;
         }
         ++column;

@@ -12,7 +12,8 @@ namespace tarnok::testing {
 
 // One cell of a tmux pane as `capture-pane -e` describes it. A PC colour sent in any depth
 // (the exact RGB, the nearest of the 256-colour cube, an ANSI colour) has the number of the
-// ANSI colour that shows it in 16 colours, so that one expectation holds in every depth.
+// ANSI colour that shows it in 16 colours, so that one expectation holds in every depth. A
+// blank has no foreground (-1) and is not bold: it shows only its background.
 struct PaneCell {
     std::string glyph = " ";  // UTF-8
     int fg = -1;              // colour index 0-255; -1 the terminal's default
