@@ -22,16 +22,21 @@ WinTable shippedTable() {
     return t ? std::move(*t) : WinTable{};
 }
 
+// The target the game is played to: the setup's 10000 for a target of 0 (or less).
+int playedTarget(const Coach& c) {
+    return c.targetScore > 0 ? std::min(c.targetScore, 999999) : 10000;
+}
+
 }  // namespace
 
 Coach coachFor(int targetScore) {
     Coach c;
-    c.targetScore = std::max(targetScore, 1);
-    const int size = distanceToTarget(0, c.targetScore);
+    c.targetScore = targetScore;
+    const int size = distanceToTarget(0, playedTarget(c));
     WinTable base = shippedTable();
     if (size <= base.size) {
         c.table = std::move(base);
-    } else if (c.targetScore > kExactTarget) {
+    } else if (playedTarget(c) > kExactTarget) {
         c.exact = false;
         if (base.size > 0)
             c.table = std::move(base);
@@ -84,8 +89,8 @@ struct Pair {
 };
 
 Pair pairOf(const Coach& coach, const Position& at) {
-    Pair d{distanceToTarget(at.ownTotal, coach.targetScore),
-           distanceToTarget(at.otherTotal, coach.targetScore)};
+    Pair d{distanceToTarget(at.ownTotal, playedTarget(coach)),
+           distanceToTarget(at.otherTotal, playedTarget(coach))};
     const int over = std::max(d.own, d.other) - coach.table.size;
     if (over > 0) {
         d.own -= over;

@@ -19,7 +19,7 @@ namespace tarnok::coach {
 // pauses) until it is ready; the game is never held up by it. Above kExactTarget the chances
 // are approximate (coachExact false) and must be shown as such.
 struct Coach {
-    int targetScore = 0;
+    int targetScore = 0;  // as given to coachFor; 0 plays to 10000, as the setup does
     WinTable table;
     std::unique_ptr<SolveJob> job;  // the solve still to run; null when ready
     bool exact = true;              // false above kExactTarget

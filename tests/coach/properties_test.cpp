@@ -112,5 +112,16 @@ TEST(CoachTable, SlicedSolveAndReadiness) {
     EXPECT_LT(v, 0.6);
 }
 
+// A target of 0 is the setup's 10000, and the coach keeps the target it was given, so that
+// a caller can tell whether it still fits the game.
+TEST(CoachTable, TargetZeroPlaysTo10000) {
+    Coach zero = coachFor(0);
+    EXPECT_EQ(0, zero.targetScore);
+    ASSERT_TRUE(coachReady(zero));
+    Coach ten = coachFor(10000);
+    for (const Position& at : {Position{0, 0, 0, 6, false}, Position{9500, 3000, 300, 2, false}})
+        EXPECT_EQ(winChance(ten, at), winChance(zero, at));
+}
+
 }  // namespace
 }  // namespace tarnok::coach
