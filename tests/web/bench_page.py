@@ -181,12 +181,37 @@ def main():
         # behind wake now and then to tidy up, and would be counted too.
         empty, _ = idle_cpu(url, args.idle, game=None)
         print("renderer CPU over %.0f s: empty page %.3f%% of a core" % (args.idle, empty), flush=True)
+        print("renderer CPU over %.0f s: a page of one cell blinking at the cursor's rate, no game, "
+              "%.3f%% of a core" % (args.idle, floor_cpu(args.idle)), flush=True)
         for place in ("setup", "turn"):
             waiting, draws, cells = idle_cpu(url, args.idle, game=place)
             print("renderer CPU over %.0f s: game at a %s prompt %.3f%% of a core, %.2fx the empty "
                   "page (%d frames drawn meanwhile, %d cells)" % (
                       args.idle, place, waiting, waiting / empty if empty else float("inf"), draws, cells),
                   flush=True)
+
+
+# The browser's own cost of one small change at the cursor's rate (8 frames on, 8 off at 70
+# Hz): a page whose only content is one cell-sized block shown and hidden, without the game.
+FLOOR_PAGE = """<!DOCTYPE html><html><body style="margin:0;background:#000">
+<div id="cell" style="width:9px;height:16px;background:#aaa"></div>
+<script>var on = true, cell = document.getElementById('cell');
+setInterval(function () { on = !on; cell.style.visibility = on ? 'visible' : 'hidden'; }, 8000 / 70);
+</script></body></html>"""
+
+
+def floor_cpu(seconds):
+    with tempfile.TemporaryDirectory(prefix="tarnok-floor-") as folder:
+        with open(os.path.join(folder, "floor.html"), "w") as f:
+            f.write(FLOOR_PAGE)
+        with page_driver.serve(folder) as url:
+            driver = page_driver.start_browser()
+            try:
+                driver.get(url + "floor.html")
+                time.sleep(SETTLE_SECONDS)
+                return renderer_cpu(driver.service.process.pid, seconds)
+            finally:
+                driver.quit()
 
 
 def shots(url, folder):
