@@ -183,7 +183,9 @@ var tarnokKeys = (function () {
               navigator.maxTouchPoints > 0;
   // Buttons leave the focus where it was (the screen, the name field), so that a keyboard
   // goes on working and a phone's keyboard stays up.
-  bar.addEventListener('mousedown', function (event) { event.preventDefault(); });
+  [bar, toggle, coachToggle].forEach(function (element) {
+    element.addEventListener('mousedown', function (event) { event.preventDefault(); });
+  });
   toggle.addEventListener('click', function () {
     setShown(!document.body.classList.contains('keys-shown'));
   });

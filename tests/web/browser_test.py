@@ -134,6 +134,25 @@ class BrowserTest(unittest.TestCase):
         self.page.keys("x")
         self.assertTrue(self.page.wait_text("to begin"), self.page.screen())
 
+    # Away from a touch screen the key bar waits behind its toggle; shown, its buttons play,
+    # and the keyboard goes on playing too, the screen keeping the focus.
+    def test_the_key_bar_behind_its_toggle(self):
+        self.page.open()
+        self.assertTrue(self.page.wait_text("is free software"), self.page.screen())
+        keys = self.driver.find_element("id", "keys")
+        self.assertFalse(keys.is_displayed())
+        self.driver.find_element("id", "keys-toggle").click()
+        self.assertTrue(wait_until(keys.is_displayed))
+        self.assertTrue(wait_until(lambda: [b.text for b in keys.find_elements("tag name", "button")]
+                                   == ["Continue", "Help"]))
+        keys.find_element("tag name", "button").click()
+        self.assertTrue(self.page.wait_text("to begin"), self.page.screen())
+        self.assertEqual("screen", self.page.js("return document.activeElement.id"))
+        self.assertTrue(wait_until(lambda: self.page.keys("x") or
+                                   self.page.wait_text("How many players?", 0.7), 20), self.page.screen())
+        self.assertEqual(["1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "\u232b", "Enter", "Esc", "Help"],
+                         [b.text for b in keys.find_elements("tag name", "button")])
+
     # Three players through the setup, the count typed on the keypad, to the first turn.
     def test_three_players_reach_the_first_turn(self):
         self.page.open()
