@@ -74,6 +74,12 @@ var tarnokKeys = (function () {
     k.sends.forEach(function (one) { send(one[0], one[1]); });
   }
 
+  // The bar's delete key at a name takes the field's last character back too.
+  function pressed(k) {
+    if (k === DELETE && current === 'Name') field.value = typed = Array.from(typed).slice(0, -1).join('');
+    sendAll(k);
+  }
+
   function keysOf(place) {
     var rows = (PLACES.hasOwnProperty(place) ? PLACES[place] : [[ENTER, ESC]]).map(function (row) {
       return row.slice();
@@ -96,7 +102,7 @@ var tarnokKeys = (function () {
         button.type = 'button';
         button.textContent = k.label;
         if (k.spoken !== k.label) button.setAttribute('aria-label', k.spoken);
-        button.addEventListener('click', function () { sendAll(k); });
+        button.addEventListener('click', function () { pressed(k); });
         line.appendChild(button);
       });
       bar.appendChild(line);
@@ -125,12 +131,12 @@ var tarnokKeys = (function () {
   // What the field's text gained or lost since the last input goes to the game as the keys
   // that type and delete it: a soft keyboard may compose or correct whole words at once.
   function onInput() {
-    var now = field.value;
+    var now = Array.from(field.value), before = Array.from(typed);
     var same = 0;
-    while (same < now.length && same < typed.length && now[same] === typed[same]) same++;
-    for (var i = typed.length; i > same; i--) sendAll(DELETE);
-    Array.from(now.slice(same)).forEach(function (character) { send('', character); });
-    typed = now;
+    while (same < now.length && same < before.length && now[same] === before[same]) same++;
+    for (var i = before.length; i > same; i--) sendAll(DELETE);
+    now.slice(same).forEach(function (character) { send('', character); });
+    typed = field.value;
   }
 
   // A real keyboard at the field: characters and Backspace come through onInput, as from a
