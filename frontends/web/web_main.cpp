@@ -30,7 +30,7 @@ struct WebGame {
     tarnok::VgaFont font;
     tarnok::WebBackend backend;
     tarnok::Session* session = nullptr;  // while the program runs
-    std::string text;  // the last answer of the screen hook or the upload check
+    std::string text;                    // the last answer of the screen hook or the upload check
 };
 WebGame* game = nullptr;
 

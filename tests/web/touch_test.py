@@ -275,7 +275,8 @@ class TouchTest(unittest.TestCase):
         self.assertEqual("polite", live.get("live"))
 
     # The sentences the live region is handed over a scripted turn (the pinned world's straight),
-    # against the list kept with the tests.
+    # against the list kept with the tests. When the game's sentences change on purpose,
+    # TARNOK_WRITE_GOLDEN=1 writes the list afresh (look at the difference before keeping it).
     def test_the_live_region_tells_a_scripted_turn(self):
         page = self.page
         page.open([FIXED_WORLD])
