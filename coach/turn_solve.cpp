@@ -87,8 +87,21 @@ StartValue solveTurn(const WinTable& table, LastTurnTable& last, int own, int ot
         const std::size_t base = at(p, 1);
         const double* best = out.best.data() + base;
         const double* slope = out.slope.data() + base;
+        // The best chance anywhere a roll from here can lead, for a bound on every roll.
+        double ahead = stand;
+        for (std::size_t i = 6; i <= 6 * kMostStepsOfARoll + 5; ++i)
+            ahead = std::max(ahead, best[i]);
         for (int n = 1; n <= 6; ++n) {
             const double bust = rolls.bust[static_cast<std::size_t>(n)];
+            // No roll can beat standing here: skip working it out. The bound and the stand
+            // each move by at most as much as x, hence half the gap as margin.
+            const double bound = bust * (1 - x) + (1 - bust) * ahead;
+            if (stand > bound) {
+                margin = std::min(margin, (stand - bound) / 2);
+                out.best[base + static_cast<std::size_t>(n - 1)] = stand;
+                out.slope[base + static_cast<std::size_t>(n - 1)] = standSlope;
+                continue;
+            }
             double roll = bust * (1 - x);
             double rollSlope = -bust;
             for (const RollGroup& g : rolls.groups[static_cast<std::size_t>(n)]) {
