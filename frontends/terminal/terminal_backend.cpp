@@ -137,6 +137,7 @@ bool TerminalBackend::start(const TerminalOptions& options, std::string& error) 
                  {options.monochrome, options.colors, colorTerm}, isSlowLine(outputFd_));
     readTerminalSize();
     if (options.askToGrow && screen_.tooSmall()) askToGrow();
+    askForKittyKeys();
     if (handleSignals_)
         catchCrashSignals(outputFd_, resetSequence(), haveShellModes_ ? &shellModes_ : nullptr);
     return true;
@@ -152,6 +153,7 @@ int TerminalBackend::shutdown(bool keepScreen) {
     // The frame is drawn on the terminal's only screen: wipe it, or leave it and put the
     // cursor below it.
     if (!alternateScreen_) screen_.leave(keepScreen);
+    popKittyKeys();
     screen_.writeReset();
     if (screen_.outputStalled()) letGoOfStalledOutput();
     endwin();
@@ -190,11 +192,14 @@ void TerminalBackend::keepAlive() {
 
 // Ctrl-Z: give the terminal back to the shell, stop, and take it again on `fg`.
 void TerminalBackend::suspendToShell() {
+    const bool kittyKeys = kittyKeys_;
+    popKittyKeys();
     screen_.writeReset();
     endwin();
     suspendProcess();
     takeResumed();
     resumeAfterSuspend();
+    if (kittyKeys) pushKittyKeys();
 }
 
 // After a stop the terminal may show anything and may have another size: take it back
@@ -225,7 +230,7 @@ std::string TerminalBackend::waitKey(std::chrono::microseconds timeout) {
         keepAlive();
         if (curses_ == nullptr || inputLost_ || hangUpRequested()) return {};
         // While the terminal is too small to show the game, nothing typed may act on it.
-        keyboard_.read(screen_.tooSmall());
+        readKeys();
         if (!screen_.tooSmall() && keyboard_.hasKey()) {
             pace_.restart();  // the next pause counts from now
             return keyboard_.takeKey();
@@ -260,8 +265,7 @@ void TerminalBackend::waitOnClock(Clock::time_point deadline) {
         // Keys typed meanwhile are read as they come, so that each is known by the moment
         // it came (an Esc and a key apart are not Alt) and the type-ahead fills as a PC's did.
         const bool watchInput = !keyboard_.gone();
-        if (sleepUntil(wake, watchInput) & (POLLIN | POLLHUP | POLLERR | POLLNVAL))
-            keyboard_.read(screen_.tooSmall());
+        if (sleepUntil(wake, watchInput) & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) readKeys();
     }
 }
 
@@ -334,8 +338,8 @@ bool TerminalBackend::playOnSpeaker(int hz, int ticks) {
 // What a crash handler writes to get the terminal back to normal: plain attributes, the
 // cursor shown in its own shape, the keypad in its usual mode, the normal screen.
 std::string TerminalBackend::resetSequence() const {
-    return screen_.resetSequence() + capability("rmkx") + capability("rmcup") + oldSizeSequence() +
-           "\r\n";
+    return kittyPopSequence() + screen_.resetSequence() + capability("rmkx") + capability("rmcup") +
+           oldSizeSequence() + "\r\n";
 }
 
 // The player has gone and the terminal has stopped taking output. Curses would wait for the

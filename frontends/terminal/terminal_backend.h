@@ -33,8 +33,8 @@ struct TerminalOptions {
     // Sounds beep and tone once open; else bell and silence. It is opened once the first
     // frame is out, so that the sound system's loading never holds up the first screen.
     Speaker* speaker = nullptr;
-    bool bell = true;                    // without the speaker, a beep rings the terminal's bell
-    bool monochrome = false;             // colours dropped, as on a monochrome terminal
+    bool bell = true;         // without the speaker, a beep rings the terminal's bell
+    bool monochrome = false;  // colours dropped, as on a monochrome terminal
     ColorDepth colors = ColorDepth::Automatic;  // how many colours are sent, if any
     bool askToGrow = true;                      // ask a terminal smaller than the screen to grow
 
@@ -98,6 +98,15 @@ class TerminalBackend : public Backend {
     // Plays a tone on the speaker, keeping the screen alive meanwhile; false without one.
     bool playOnSpeaker(int hz, int ticks);
     std::string resetSequence() const;
+    // The keyboard (terminal_kitty.cpp): keys read, and the kitty keyboard protocol turned on
+    // once the terminal has said that it speaks it, so that the keypad's keys come apart
+    // from the others whatever the desktop's Num Lock; off again whenever the shell has the
+    // terminal.
+    void readKeys();
+    void askForKittyKeys();
+    void pushKittyKeys();
+    void popKittyKeys();
+    std::string kittyPopSequence() const;
     void letGoOfStalledOutput();
 
     TerminalScreen screen_;
@@ -108,6 +117,7 @@ class TerminalBackend : public Backend {
     int outputFd_ = -1;
     bool handleSignals_ = false;
     bool alternateScreen_ = false;  // the terminal switches to a screen of its own for us
+    bool kittyKeys_ = false;        // the kitty keyboard protocol is on
     termios shellModes_{};          // the terminal's modes before curses took it
     bool haveShellModes_ = false;
     int grownFromRows_ = 0;  // the size before the terminal grew at our request; 0 it did not

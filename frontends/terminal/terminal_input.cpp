@@ -52,6 +52,7 @@ void TerminalKeyboard::read(bool dropKeys) {
 void TerminalKeyboard::takeKeys(bool cutOff, bool dropKeys) {
     TerminalKey key;
     while (decoder_.next(key, cutOff)) {
+        kittyAnswered_ = kittyAnswered_ || key.kittyAnswer;
         if (dropKeys) continue;
         std::string text = keyTextFor(key, numLock_);
         // Beyond the buffer's 15 keys a key is lost, as on a PC.

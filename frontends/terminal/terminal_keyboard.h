@@ -31,6 +31,8 @@ class TerminalKeyboard {
     Clock::time_point cutOffTime() const { return lastInput_ + escapeDelay_; }
     // The input has ended; what was typed before still counts.
     bool gone() const { return gone_; }
+    // The terminal has answered the kitty keyboard protocol's query.
+    bool kittyAnswered() const { return kittyAnswered_; }
 
   private:
     // The whole keys the decoder holds into the type-ahead; with cutOff the unfinished too.
@@ -43,6 +45,7 @@ class TerminalKeyboard {
     std::chrono::milliseconds escapeDelay_{25};
     Clock::time_point lastInput_{};  // when the last bytes came
     bool gone_ = false;
+    bool kittyAnswered_ = false;
 };
 
 }  // namespace tarnok

@@ -13,6 +13,9 @@ struct TerminalKey {
     PcKey key = PcKey::None;  // None: a character key, given in character
     PcModifiers modifiers;
     char32_t character = 0;
+    // No key: the terminal's answer to the query of the kitty keyboard protocol (CSI ? u),
+    // which says that it speaks it.
+    bool kittyAnswer = false;
 };
 
 // How the terminal's keypad and function keys are to be read where terminals disagree.

@@ -74,6 +74,8 @@ class TerminalWriter {
     bool blankLooksAlike(const StyleState& state, const TerminalStyle& blank) const;
     // One cell's bytes at the cursor, which moves on.
     void put(const std::string& glyph);
+    // A sequence that neither moves the cursor nor changes what the writer knows.
+    void putControl(std::string_view sequence) { out_ += sequence; }
     // Blanks the whole terminal. True when the blanks are black (the terminal fills with
     // the current background); false when they still have to be painted.
     bool clearAll();

@@ -87,6 +87,11 @@ void TerminalScreen::writeReset() {
     flushOutput();
 }
 
+void TerminalScreen::send(std::string_view sequence) {
+    writer_.putControl(sequence);
+    flushOutput();
+}
+
 void TerminalScreen::leave(bool keepScreen) {
     if (keepScreen)
         writer_.moveTo(std::min(terminalRows_ - 1, originRow_ + kRows), 0);

@@ -51,6 +51,8 @@ class TerminalScreen {
     void restart() { writer_.restart(); }
     // Plain attributes, the cursor in its own shape, written out at once.
     void writeReset();
+    // A sequence for the terminal that changes nothing on the screen, written out at once.
+    void send(std::string_view sequence);
     // What puts the attributes, character set, margins and cursor back to normal.
     std::string resetSequence() const { return writer_.resetSequence(); }
     // Before the end on the terminal's only screen: the page wiped, or kept with the cursor

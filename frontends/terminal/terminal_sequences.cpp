@@ -16,6 +16,7 @@ constexpr int kMissing = -1;
 struct Sequence {
     char introducer = 0;         // '[' or 'O'
     bool privateMarker = false;  // '<' '=' '>' '?': reports and private forms, no keys
+    char marker = 0;             // which of them came first
     bool intermediate = false;   // a byte 0x20-0x2F before the final
     std::array<int, 4> params{kMissing, kMissing, kMissing, kMissing};
     std::size_t count = 0;  // parameters given
@@ -130,8 +131,6 @@ TerminalKey csiKey(const Sequence& s, const KeyDialect&) {
         case '^':  // rxvt: Ctrl
         case '@':  // rxvt: Ctrl and Shift
             return named(tildeKey(first), {s.final != '^', s.final != '$', false});
-        case 'u':
-            return characterWithModifiers(first, modifiers);
         case 'Z':
             return named(PcKey::Tab, {true, false, false});
         case 'G':  // the keypad's 5 without Num Lock, Linux console and PuTTY
@@ -198,6 +197,79 @@ TerminalKey ss3Key(const Sequence& s, const KeyDialect& dialect) {
     const PcKey keypad = keypadKey(s.final, dialect);
     if (keypad != PcKey::Unknown) return named(keypad, modifiers);
     return named(letterKey(s.final), modifiers);
+}
+
+// The keys that the kitty keyboard protocol gives codes of their own in the Private Use Area.
+TerminalKey kittyFunctionalKey(int code, PcModifiers modifiers) {
+    // clang-format off
+    // The keypad from 57399 on: 0-9 . / * - + Enter = , then its keys without Num Lock.
+    static constexpr PcKey kKeypad[] = {
+        PcKey::Keypad0, PcKey::Keypad1, PcKey::Keypad2, PcKey::Keypad3, PcKey::Keypad4,
+        PcKey::Keypad5, PcKey::Keypad6, PcKey::Keypad7, PcKey::Keypad8, PcKey::Keypad9,
+        PcKey::KeypadPeriod, PcKey::KeypadDivide, PcKey::KeypadMultiply, PcKey::KeypadMinus,
+        PcKey::KeypadPlus, PcKey::KeypadEnter, PcKey::None /* = */, PcKey::KeypadPlus /* , */,
+        PcKey::Keypad4, PcKey::Keypad6, PcKey::Keypad8, PcKey::Keypad2, PcKey::Keypad9,
+        PcKey::Keypad3, PcKey::Keypad7, PcKey::Keypad1, PcKey::Keypad0, PcKey::KeypadPeriod,
+        PcKey::Keypad5,
+    };
+    // clang-format on
+    constexpr int kKeypadFirst = 57399;
+    constexpr int kKeypadEqual = 57415;
+    constexpr int kKeypadLast = 57427;
+    if (code == kKeypadEqual) return characterWithModifiers('=', modifiers);
+    if (code >= kKeypadFirst && code <= kKeypadLast)
+        return named(kKeypad[code - kKeypadFirst], modifiers);
+    // Caps Lock, Scroll Lock, Num Lock and the modifier keys themselves (57358-57360 and
+    // 57441-57454), reported alone as keys: they type nothing.
+    if ((code >= 57358 && code <= 57360) || (code >= 57441 && code <= 57454)) return {};
+    return named(PcKey::Unknown);  // F13 and beyond, media keys and the like
+}
+
+// One decimal number of a CSI u field, or kMissing when it has none.
+int fieldNumber(std::string_view field) {
+    if (field.empty() || field.size() > 7) return kMissing;
+    int value = 0;
+    for (char c : field) {
+        if (c < '0' || c > '9') return kMissing;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// CSI u: the kitty keyboard protocol's key code[:shifted[:base]] ; modifiers[:event] ; text
+// (code points separated by ':'), of which older forms (fixterms, xterm's formatOtherKeys)
+// give the first two; and with '?' the protocol's answer to its query.
+TerminalKey csiUKey(std::string_view body, char marker) {
+    if (marker == '?') {
+        TerminalKey answer;
+        answer.kittyAnswer = true;
+        return answer;
+    }
+    if (marker != 0) return named(PcKey::Unknown);
+    std::string_view fields[3];
+    std::size_t count = 0;
+    for (std::size_t from = 0; count < 3;) {
+        const std::size_t semicolon = body.find(';', from);
+        fields[count++] =
+            body.substr(from, semicolon == std::string_view::npos ? semicolon : semicolon - from);
+        if (semicolon == std::string_view::npos) break;
+        from = semicolon + 1;
+    }
+    const auto first = [](std::string_view field) { return field.substr(0, field.find(':')); };
+    const int code = fieldNumber(first(fields[0]));
+    const int modifierField = count > 1 ? fieldNumber(first(fields[1])) : kMissing;
+    // Bits beyond Shift, Alt, Ctrl and Super (Caps Lock 64, Num Lock 128) say nothing of the key.
+    const PcModifiers modifiers =
+        modifiersFrom(modifierField < 2 ? modifierField : ((modifierField - 1) & 15) + 1);
+    if (code >= 57344 && code <= 63743) return kittyFunctionalKey(code, modifiers);
+    // The text the key typed, where the terminal gives it, is what the layout and Shift made.
+    const int text = count > 2 ? fieldNumber(first(fields[2])) : kMissing;
+    if (text > 0 && !modifiers.ctrl) {
+        TerminalKey key = keyForCharacter(static_cast<char32_t>(text));
+        if (key.key == PcKey::None) key.modifiers.alt = modifiers.alt;
+        return key;
+    }
+    return characterWithModifiers(code, modifiers);
 }
 
 }  // namespace
@@ -272,15 +344,20 @@ SequenceScan scanControlSequence(std::string_view bytes, std::size_t start, bool
             }
             inNumber = false;
         } else if (c >= 0x3C && c <= 0x3F) {
+            if (!s.privateMarker) s.marker = static_cast<char>(c);
             s.privateMarker = true;
         } else if (c >= 0x20 && c <= 0x2F && !rxvtModifier && !(s.introducer == 'O' && c == ' ')) {
             s.intermediate = true;
         } else {
             s.final = static_cast<char>(c);
             end = i + 1;
-            key = s.tooMany             ? named(PcKey::Unknown)
-                  : s.introducer == '[' ? csiKey(s, dialect)
-                                        : ss3Key(s, dialect);
+            const std::string_view body = bytes.substr(start + 1, i - start - 1);
+            if (s.introducer == '[' && s.final == 'u' && !s.intermediate)
+                key = csiUKey(body, s.privateMarker ? s.marker : 0);
+            else
+                key = s.tooMany             ? named(PcKey::Unknown)
+                      : s.introducer == '[' ? csiKey(s, dialect)
+                                            : ss3Key(s, dialect);
             return SequenceScan::Key;
         }
     }

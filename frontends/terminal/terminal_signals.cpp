@@ -30,7 +30,7 @@ int wakePipe[2] = {-1, -1};
 int stopPipe[2] = {-1, -1};
 
 char resetBytes[512];
-std::size_t resetLength = 0;
+volatile std::size_t resetLength = 0;  // set anew while the handler may run
 int resetFd = -1;
 termios savedTerminalModes;
 bool haveTerminalModes = false;
@@ -162,9 +162,16 @@ void catchTerminalSignals() {
     catchFlagSignal(SIGWINCH, onResize, false);
 }
 
+void setCrashResetSequence(const std::string& resetSequence) {
+    // A crash meanwhile writes nothing rather than half of either.
+    resetLength = 0;
+    const std::size_t length = std::min(resetSequence.size(), sizeof resetBytes);
+    std::memcpy(resetBytes, resetSequence.data(), length);
+    resetLength = length;
+}
+
 void catchCrashSignals(int fd, const std::string& resetSequence, const termios* savedModes) {
-    resetLength = std::min(resetSequence.size(), sizeof resetBytes);
-    std::memcpy(resetBytes, resetSequence.data(), resetLength);
+    setCrashResetSequence(resetSequence);
     haveTerminalModes = savedModes != nullptr;
     if (savedModes) savedTerminalModes = *savedModes;
     resetFd = fd;

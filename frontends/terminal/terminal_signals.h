@@ -21,6 +21,9 @@ void catchTerminalSignals();
 // the terminal modes saved before curses started, and lets the crash go on as it would have.
 void catchCrashSignals(int fd, const std::string& resetSequence, const termios* savedModes);
 
+// What the crash handler writes from now on.
+void setCrashResetSequence(const std::string& resetSequence);
+
 // Puts back every handler that the two functions above replaced.
 void releaseTerminalSignals();
 

@@ -12,6 +12,7 @@
 
 #include "screen/keys.h"
 #include "tests/terminal/piped_terminal.h"
+#include "tests/terminal/tmux_pane.h"
 
 namespace tarnok {
 namespace {
@@ -148,6 +149,85 @@ TEST(TerminalKeys, RawInputBecomesKeyTexts) {
     for (const auto& c : cases) {
         terminal.backend()->setNumLock(c.numLock);
         EXPECT_EQ(shown(c.keys), shown(terminal.keysFor(c.bytes))) << c.name;
+    }
+}
+
+// The kitty keyboard protocol, as the backend turns it on (disambiguation, every key as a
+// code, with its text): the keypad's own codes, whatever the desktop's Num Lock (its bit,
+// 128, is in the modifiers when on, and the keys without it have codes of their own), follow
+// the game's; every other key is what it typed.
+TEST(TerminalKeys, TheKittyProtocolsKeypadFollowsTheGamesNumLock) {
+    PipedTerminal terminal;
+    ASSERT_NE(nullptr, terminal.backend()) << terminal.error();
+    constexpr bool on = true;
+    constexpr bool off = false;
+    // clang-format off
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool numLock;
+        std::vector<std::string> keys;
+    } cases[] = {
+        {"keypad digits, both Num Locks on",
+         "\x1b[57399;129;48u\x1b[57400;129;49u\x1b[57404;129;53u\x1b[57408;129;57u",
+         on, {"0", "1", "5", "9"}},
+        {"keypad 8 and 2 with the desktop's Num Lock on, the game's off",
+         "\x1b[57407;129;56u\x1b[57401;129;50u", off, {kKeyUp, kKeyDown}},
+        {"keypad 8 and 2 with the desktop's Num Lock off, the game's on",
+         "\x1b[57419u\x1b[57420u", on, {"8", "2"}},
+        {"the keypad's cursor block, the desktop's Num Lock off, the game's on",
+         "\x1b[57417u\x1b[57418u\x1b[57423u\x1b[57424u\x1b[57421u\x1b[57422u\x1b[57425u\x1b[57426u\x1b[57427u",
+         on, {"4", "6", "7", "1", "9", "3", "0", ".", "5"}},
+        {"the same, both off",
+         "\x1b[57417u\x1b[57424u\x1b[57425u\x1b[57426u\x1b[57427u",
+         off, {kKeyLeft, kKeyEnd, kKeyInsert, kKeyDelete, ext(76)}},
+        {"Shift with a keypad digit reverses the game's Num Lock", "\x1b[57407;130u", on, {kKeyUp}},
+        {"keypad signs and Enter, either way",
+         "\x1b[57409;129;46u\x1b[57410;129;47u\x1b[57411;129;42u\x1b[57412;129;45u"
+         "\x1b[57413;129;43u\x1b[57414;129u\x1b[57415;129;61u",
+         off, {kKeyDelete, "/", "*", "-", "+", kKeyEnter, "="}},
+        {"main keyboard digits do not follow Num Lock", "\x1b[56;;56u\x1b[50;129;50u", off, {"8", "2"}},
+        {"characters as typed, Shift and Caps Lock made",
+         "\x1b[97;;97u\x1b[97;2;65u\x1b[49;2;33u\x1b[97;65;65u\x1b[228;;228u",
+         on, {"a", "A", "!", "A", "\x84"}},
+        {"Enter, Backspace, Tab, Shift-Tab and Esc, at once",
+         "\x1b[13u\x1b[127u\x1b[9u\x1b[9;2u\x1b[27u", on,
+         {kKeyEnter, kKeyBackspace, kKeyTab, ext(15), kKeyEsc}},
+        {"Ctrl and Alt with characters", "\x1b[97;5u\x1b[113;3u", on, {"\x01", ext(16)}},
+        {"arrows and function keys keep their forms", "\x1b[A\x1b[1;5D\x1b[15~", on,
+         {kKeyUp, ext(115), functionKey(5)}},
+        {"modifier and lock keys alone type nothing",
+         "\x1b[57441u\x1b[57442;2u\x1b[57360;129u\x1b[57358u" "x", on, {"x"}},
+        {"a key the PC lacks is an unknown key", "\x1b[57376u", on, {kKeyUnknown}},
+        {"the answer to the query is no key", "\x1b[?0u\x1b[?25u" "y", on, {"y"}},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        terminal.backend()->setNumLock(c.numLock);
+        EXPECT_EQ(shown(c.keys), shown(terminal.keysFor(c.bytes))) << c.name;
+    }
+}
+
+// The protocol is asked for at the start and turned on only where the terminal answers;
+// whenever the program ends it is turned off again before the terminal is given back.
+TEST(TerminalKeys, TheKittyProtocolIsOnOnlyWhereTheTerminalAnswers) {
+    for (const bool answers : {false, true}) {
+        for (const bool keepScreen : {false, true}) {
+            SCOPED_TRACE(std::string(answers ? "answers" : "silent") +
+                         (keepScreen ? ", kept" : ""));
+            PipedTerminal terminal;
+            ASSERT_NE(nullptr, terminal.backend()) << terminal.error();
+            EXPECT_NE(std::string::npos, terminal.output().find("\x1b[?u"));
+            if (answers) terminal.type("\x1b[?0u");
+            EXPECT_EQ(shown({"z"}), shown(terminal.keysFor("z")));
+            const std::string before = terminal.output();
+            EXPECT_EQ(answers, before.find("\x1b[>25u") != std::string::npos);
+            terminal.backend()->shutdown(keepScreen);
+            const std::string atExit = terminal.output().substr(before.size());
+            EXPECT_EQ(answers, atExit.find("\x1b[<u") != std::string::npos)
+                << testing::shellQuote(atExit);
+            EXPECT_EQ(std::string::npos, atExit.find("\x1b[>25u"));
+        }
     }
 }
 
