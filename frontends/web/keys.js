@@ -202,6 +202,7 @@ var tarnokKeys = (function () {
   coachToggle.addEventListener('click', function () { setCoachWish(!coachWish); });
   try { coachWish = localStorage.getItem(COACH_KEY) === '1'; } catch (e) { /* none kept */ }
   coachToggle.setAttribute('aria-pressed', coachWish ? 'true' : 'false');
+  document.body.classList.toggle('touch', touch);
   setShown(touch);
   show(current);
 

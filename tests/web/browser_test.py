@@ -153,6 +153,32 @@ class BrowserTest(unittest.TestCase):
         self.assertEqual(["1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "\u232b", "Enter", "Esc", "Help"],
                          [b.text for b in keys.find_elements("tag name", "button")])
 
+    # At a name prompt the keyboard types into the name field that has the focus: characters
+    # and Backspace reach the game's field through it, Enter ends the entry.
+    def test_a_keyboard_at_the_name_field(self):
+        Keys = page_driver.Keys
+        self.page.open()
+        self.assertTrue(self.page.wait_text("is free software"), self.page.screen())
+        self.page.keys("x")
+        self.assertTrue(wait_until(lambda: self.page.keys("x") or
+                                   self.page.wait_text("How many players?", 0.7), 20), self.page.screen())
+        self.page.keys("2", Keys.ENTER)
+        self.assertTrue(self.page.wait_text("Name of player # 1:"), self.page.screen())
+        self.assertTrue(wait_until(lambda: self.page.js("return document.activeElement.id") == "name-field"))
+        field = self.driver.switch_to.active_element
+        field.send_keys("annx", Keys.BACKSPACE)
+        self.assertTrue(self.page.wait_text("[ANN "), self.page.screen())
+        field.send_keys(Keys.ENTER)
+        self.assertTrue(self.page.wait_text("Name of player # 2:"), self.page.screen())
+        self.assertEqual("", self.driver.find_element("id", "name-field").get_attribute("value"))
+        self.driver.switch_to.active_element.send_keys("bob", Keys.ENTER)
+        self.assertTrue(self.page.wait_text("winning score"), self.page.screen())
+        self.assertEqual("screen", self.page.js("return document.activeElement.id"))
+        self.page.keys(Keys.ENTER)
+        self.assertTrue(self.page.wait_text("ANN'S TURN"), self.page.screen())
+        self.page.keys("t")
+        self.assertTrue(wait_until(lambda: "BOB" in self.page.screen()), self.page.screen())
+
     # Three players through the setup, the count typed on the keypad, to the first turn.
     def test_three_players_reach_the_first_turn(self):
         self.page.open()
