@@ -48,7 +48,8 @@ PlaceKeys keysOf(const HelpTopics& t) {
                 {"Delete", "take out the character under the cursor"},
                 {"Tab", "empty the field"},
                 {"Enter", "done"},
-                {"Esc", "leave the field without an answer"}}};
+                {"Esc", "the player count: the game menu; the winning score: 10,000;"},
+                {"", "a game number: back to where the menu was opened"}}};
         case KeyPlace::Name:
             return {"IN A NAME FIELD", {
                 {"A to Z ...", "type the name: letters, digits, blanks and punctuation"},
@@ -63,8 +64,10 @@ PlaceKeys keysOf(const HelpTopics& t) {
                 {"Any key", "begin: set up a new game"},
                 {"Esc", "the game menu: quit or load a saved game"}}};
         case KeyPlace::Enter:
-            return {"AT THE THROW FOR THE FIRST TURN", {
-                {"Enter", "throw the die: even, you play first; odd, the computer does"}}};
+            // Both the throw for the first turn and a message that waits for Enter.
+            return {"HERE", {
+                {"Enter", "go on; at the throw for the first turn, throw the die:"},
+                {"", "even, you play first; odd, the computer does"}}};
         case KeyPlace::Totals:
             return {"AT THE TOTALS", {
                 {"Up, Down", "scroll through the players, when they do not all fit"},
@@ -78,7 +81,7 @@ PlaceKeys keysOf(const HelpTopics& t) {
                 {"Esc", "back where you were"}}};
         case KeyPlace::Winner:
             return {"AT THE END OF THE GAME", {
-                {"Any key", "play again, from the setup"},
+                {"Any key", "play again: the game starts over"},
                 {"Esc", "quit"}}};
         case KeyPlace::YesNo:
             return {"AT A QUESTION", {

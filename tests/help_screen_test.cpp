@@ -270,6 +270,10 @@ TEST_F(HelpPages, EachPlaceListsItsKeys) {
         {KeyPlace::Winner,   false, "KEYS AT THE END OF THE GAME", "Esc           quit"},
         {KeyPlace::YesNo,    false, "KEYS AT A QUESTION",     "N             no"},
         {KeyPlace::Continue, false, "KEYS HERE",              "Any key       go on"},
+        // Enter is both the throw for the first turn and "No such game found.".
+        {KeyPlace::Enter,    false, "KEYS HERE",              "Enter         go on; at the throw for the first turn"},
+        {KeyPlace::Number,   false, "KEYS IN A NUMBER FIELD", "              a game number: back to where the menu was opened"},
+        {KeyPlace::Winner,   false, "KEYS AT THE END OF THE GAME", "Any key       play again: the game starts over"},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -284,6 +288,25 @@ TEST_F(HelpPages, EachPlaceListsItsKeys) {
         for (int row = 3; row < 13; ++row)
             hint = hint || text[row].substr(4).starts_with("H ");
         EXPECT_FALSE(hint) << "H without the coach";
+    }
+}
+
+// However many keys a place has, they stay on their rows: a text too long for the rest of its
+// row would start again at the next row's first column, so the first columns stay blank, as
+// do the last one and the row before the scoring.
+TEST_F(HelpPages, EveryPlacesKeysFitTheirRows) {
+    for (const KeyPlace place :
+         {KeyPlace::Continue, KeyPlace::Enter, KeyPlace::Title, KeyPlace::Number, KeyPlace::Name,
+          KeyPlace::Turn, KeyPlace::Totals, KeyPlace::Menu, KeyPlace::Winner, KeyPlace::YesNo}) {
+        for (const bool coach : {false, true}) {
+            SCOPED_TRACE(static_cast<int>(place));
+            drawHelpPage(s, {place, coach}, 1);
+            const Page& page = s.pages[s.visiblePage];
+            for (int row = 3; row <= 12; ++row)
+                for (const int column : {1, 2, 80})
+                    EXPECT_EQ(' ', cellAt(page, row, column).code) << visibleRow(s, row);
+            EXPECT_EQ(std::string(80, ' '), visibleRow(s, 13));
+        }
     }
 }
 
