@@ -181,7 +181,7 @@ std::string usageText() {
            "  -h, --help        show this help and exit\n"
            "  --version         show the version and exit\n"
            "\n"
-           "NO_COLOR set (to anything) draws without colours. See tarnok(6).\n";
+           "NO_COLOR set and not empty draws without colours. See tarnok(6).\n";
 }
 
 std::string versionText() {

@@ -209,6 +209,8 @@ TEST(Options, UsageNamesEveryOptionAndVersionIsTheProjects) {
           "--skip-intro", "--seed N", "--colors DEPTH", "--coach", "--opponent WHO", "--help",
           "--version", "TARNOK_SAVES", "NO_COLOR"})
         EXPECT_NE(std::string::npos, usage.find(option)) << option;
+    // An empty NO_COLOR keeps the colours (the table above), and the usage says so.
+    EXPECT_NE(std::string::npos, usage.find("NO_COLOR set and not empty")) << usage;
     EXPECT_EQ(std::string("tarnok ") + TARNOK_TEST_VERSION, versionText());
 }
 
