@@ -73,10 +73,11 @@ double winChance(Coach& coach, const Position& at);
 double chanceIf(Coach& coach, const Position& at, Then then);
 // Roll or stand, whichever gives the better chance (stand on an exact tie).
 Then bestAction(Coach& coach, const Position& at);
-// Every legal answer to the roll of `faces` (as many as at.diceToThrow, any order) thrown
-// from `at`, ranked. `alreadyKept` are the faces already set aside from this very roll
-// (a part of `faces`); the choices then all contain them. Faces that do not fit the roll
-// give an advice that does not score and has no choices.
+// Every legal answer to the roll of `faces` (any order) thrown from `at`, ranked; the roll
+// threw as many dice as there are faces, whatever at.diceToThrow says. `alreadyKept` are
+// the faces already set aside from this very roll (a part of `faces`); the choices then
+// all contain them. A face outside 1-6, more than six faces, or kept faces that are not
+// part of the roll give an advice that does not score and has no choices.
 RollAdvice adviseRoll(Coach& coach, const Position& at, std::span<const int> faces,
                       std::span<const int> alreadyKept = {});
 
