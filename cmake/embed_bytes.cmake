@@ -14,6 +14,6 @@ file(WRITE "${OUT}.new"
      "#include <cstdint>\n#include <span>\n\nnamespace tarnok {\n\n"
      "namespace {\nconst std::uint8_t kBytes[] = {\n    ${bytes}0};\n}  // namespace\n\n"
      "std::span<const std::uint8_t> ${NAME}() {\n"
-     "    return {kBytes, ${size}};\n}\n\n}  // namespace tarnok\n")
+     "    return {kBytes, std::size_t{${size}}};\n}\n\n}  // namespace tarnok\n")
 file(COPY_FILE "${OUT}.new" "${OUT}" ONLY_IF_DIFFERENT)
 file(REMOVE "${OUT}.new")
