@@ -1,9 +1,11 @@
 // The terminal's keyboard: the bytes the terminal sends, read without curses, decoded into
 // PC keys and kept in a type-ahead of the PC's size.
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 
 #include "frontends/terminal/terminal_keyboard.h"
 
@@ -21,6 +23,27 @@ void TerminalKeyboard::open(int fd, KeyDialect dialect, std::chrono::millisecond
     fd_ = fd;
     decoder_ = KeyDecoder(dialect);
     escapeDelay_ = escapeDelay;
+    termios modes{};
+    if (tcgetattr(fd, &modes) == 0 && (modes.c_lflag & ISIG)) {
+        interrupt_ = modes.c_cc[VINTR];
+        suspend_ = modes.c_cc[VSUSP];
+        quit_ = modes.c_cc[VQUIT];
+    }
+}
+
+// The kitty keyboard protocol names Ctrl-C and Ctrl-Z by their codes, past the line
+// discipline: they are made the signals here that they would have been.
+bool TerminalKeyboard::raisedAsSignal(const TerminalKey& key) const {
+    if (!key.byCode || key.key != PcKey::None || key.modifiers.alt || key.character == 0)
+        return false;
+    const char32_t c = key.character;
+    const int signal = c == interrupt_ ? SIGINT
+                       : c == suspend_ ? SIGTSTP
+                       : c == quit_    ? SIGQUIT
+                                       : 0;
+    if (signal == 0) return false;
+    std::raise(signal);
+    return true;
 }
 
 void TerminalKeyboard::read(bool dropKeys) {
@@ -53,7 +76,7 @@ void TerminalKeyboard::takeKeys(bool cutOff, bool dropKeys) {
     TerminalKey key;
     while (decoder_.next(key, cutOff)) {
         kittyAnswered_ = kittyAnswered_ || key.kittyAnswer;
-        if (dropKeys) continue;
+        if (raisedAsSignal(key) || dropKeys) continue;
         std::string text = keyTextFor(key, numLock_);
         // Beyond the buffer's 15 keys a key is lost, as on a PC.
         if (!text.empty()) typeAhead_.push(std::move(text));

@@ -37,6 +37,9 @@ class TerminalKeyboard {
   private:
     // The whole keys the decoder holds into the type-ahead; with cutOff the unfinished too.
     void takeKeys(bool cutOff, bool dropKeys);
+    // A key named by its code that the line discipline would have made a signal: raised as
+    // that signal.
+    bool raisedAsSignal(const TerminalKey& key) const;
 
     int fd_ = -1;
     bool numLock_ = true;
@@ -44,6 +47,11 @@ class TerminalKeyboard {
     TypeAhead typeAhead_;
     std::chrono::milliseconds escapeDelay_{25};
     Clock::time_point lastInput_{};  // when the last bytes came
+    // The characters the terminal's line discipline makes Ctrl-C, Ctrl-Z and Ctrl-\ signals
+    // of; 0 where it makes none.
+    char32_t interrupt_ = 0;
+    char32_t suspend_ = 0;
+    char32_t quit_ = 0;
     bool gone_ = false;
     bool kittyAnswered_ = false;
 };

@@ -16,6 +16,9 @@ struct TerminalKey {
     // No key: the terminal's answer to the query of the kitty keyboard protocol (CSI ? u),
     // which says that it speaks it.
     bool kittyAnswer = false;
+    // Named by its key code (CSI u) rather than sent as the character: a Ctrl-C so named has
+    // not been through the terminal's line discipline, which would have made it a signal.
+    bool byCode = false;
 };
 
 // How the terminal's keypad and function keys are to be read where terminals disagree.

@@ -264,12 +264,15 @@ TerminalKey csiUKey(std::string_view body, char marker) {
     if (code >= 57344 && code <= 63743) return kittyFunctionalKey(code, modifiers);
     // The text the key typed, where the terminal gives it, is what the layout and Shift made.
     const int text = count > 2 ? fieldNumber(first(fields[2])) : kMissing;
+    TerminalKey key;
     if (text > 0 && !modifiers.ctrl) {
-        TerminalKey key = keyForCharacter(static_cast<char32_t>(text));
+        key = keyForCharacter(static_cast<char32_t>(text));
         if (key.key == PcKey::None) key.modifiers.alt = modifiers.alt;
-        return key;
+    } else {
+        key = characterWithModifiers(code, modifiers);
     }
-    return characterWithModifiers(code, modifiers);
+    key.byCode = true;
+    return key;
 }
 
 }  // namespace
