@@ -31,8 +31,7 @@ int playInTerminal(const ProgramOptions& options) {
     TextScreen screen;
     const ProgramEnd end = playGame(screen, *terminal, options);
     speaker.close();  // before a stop signal ends the process below
-    // A page that is to stay may not have been shown yet: the failure report is drawn
-    // after its beep, and no wait follows it.
+    // The last page as it stands, for a screen that is to stay readable.
     terminal->present(screen);
     terminal->shutdown(end.screen == ScreenAtExit::Keep);
     // The player went away during a game: where it went. A terminal that has gone takes the

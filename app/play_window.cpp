@@ -29,13 +29,8 @@ int playWindowGame(const ProgramOptions& options) {
         std::fprintf(stderr, "tarnok: %s\n", window->fontNote().c_str());
     TextScreen screen;
     const ProgramEnd end = playGame(screen, *window, options);
-    // A failure report stays on the screen when the game ends, as it stays readable in the
-    // terminal afterwards: the window keeps it until the player presses a key or closes it.
-    // The winner screen is left with Esc, so the player has seen it: the window just closes.
-    if (end.screen == ScreenAtExit::Keep && end.status != 0 && !window->hangUpRequested()) {
-        window->present(screen);
-        window->waitKey(kNoTimeLimit);
-    }
+    // The winner screen, the one page that stays, is left with Esc, so the player has seen
+    // it: the window just closes.
     window->shutdown();
     // The player closed the window during a game: where it went, for whoever started it.
     if (!end.farewell.empty()) std::fprintf(stderr, "tarnok: %s\n", end.farewell.c_str());

@@ -10,7 +10,6 @@ enum class Flow {
     Exit,      // end and leave the screen as it is (the winner screen left with Esc)
     Restart,   // start over from the notice screen
     Loaded,    // a saved game has been read; continue it
-    Failed,    // a platform failure; Session::failure says which
     Stop,      // the program must end at once, and nothing is saved
     HangUp,    // the player has gone at a place where Save is possible: save there and end
 };

@@ -25,12 +25,6 @@ struct ComputerPlayer {
     int onesThisStep = 0;
 };
 
-// A failure of a platform operation: what went wrong and where.
-struct Failure {
-    int code = 0;
-    int place = 0;
-};
-
 // Everything one run of the program works on, passed explicitly to every operation.
 // A restart replaces all of it except the screen.
 struct Session {
@@ -40,7 +34,6 @@ struct Session {
     GameState game;
     ComputerPlayer computer;
     FieldEditor editor;
-    Failure failure;
     int computerPause = 2000;  // pause steps before each step of the computer's turn
     std::string eventBanner = std::string(6, '\xAE') + "  TARNOK  " + std::string(6, '\xAF');
     // How the player started the program; a restart keeps them.
@@ -60,7 +53,6 @@ inline void resetSession(Session& session) {
     session.game = fresh.game;
     session.computer = fresh.computer;
     session.editor = fresh.editor;
-    session.failure = fresh.failure;
     session.computerPause = fresh.computerPause;
     session.eventBanner = fresh.eventBanner;
     session.coaching = fresh.coaching;

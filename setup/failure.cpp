@@ -81,12 +81,6 @@ void printReport(TextScreen& s, const Failure& failure) {
 
 }  // namespace
 
-// Every other failure: the report, which stays on the display when the program ends.
-void reportFailure(Session& session) {
-    printReport(session.screen, session.failure);
-    say(session.screen, failureSentence(session.failure.code, session.failure.place));
-}
-
 // The game goes on after this one, so the report says in words what the numbers mean.
 Flow reportFileFailure(Session& session, const Failure& failure, const std::string& reason) {
     TextScreen& s = session.screen;

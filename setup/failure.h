@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "game/flow.h"
 #include "game/session.h"
 
@@ -38,18 +40,17 @@ enum FailurePlace : int {
 // code, unknown ones the device input/output error.
 int failureCodeForErrno(int error);
 
-// Records a failure for the failure handler and hands back the outcome that carries it up.
-inline Flow failWith(Session& session, int code, int place) {
-    session.failure = Failure{code, place};
-    return Flow::Failed;
-}
+// A failure of a file operation: what went wrong and where.
+struct Failure {
+    int code = 0;
+    int place = 0;
+};
 
 // "No such game found.", then waits for Enter. Continue, or Stop.
 Flow reportMissingGame(Session& session);
-// The fatal report; its text stays on the screen when the program ends.
-void reportFailure(Session& session);
-// A save or load that failed: the report in the fatal report's form, then `reason` (which
-// file, and why) on the next line, and a key to go on. Continue, or Stop.
+// Every other failed save or load: "Error 61 in line 12" at the top left with a beep, then
+// `reason` (which file, and why) on the next line, and a key to go on; the game goes on
+// from where the menu was opened. Continue, or Stop.
 Flow reportFileFailure(Session& session, const Failure& failure, const std::string& reason);
 
 }  // namespace tarnok

@@ -12,7 +12,6 @@ namespace tarnok {
 namespace {
 
 constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;
 
 // Every operation that does not come back hands its outcome up to here: a finished setup
 // enters the game, a loaded game continues, a restart starts over from the notice with
@@ -43,9 +42,6 @@ ProgramEnd runFlows(Session& session) {
                 return {kExitOk, ScreenAtExit::Clear, {}};
             case Flow::Exit:  // the winner screen stays
                 return {kExitOk, ScreenAtExit::Keep, {}};
-            case Flow::Failed:  // so does the report
-                reportFailure(session);
-                return {kExitFailed, ScreenAtExit::Keep, {}};
             case Flow::Stop:
                 return {kExitOk, ScreenAtExit::Clear, {}};
             case Flow::HangUp:  // at a person's turn prompt or the totals screen

@@ -9,7 +9,7 @@ namespace tarnok {
 // How the program leaves the terminal when it ends.
 enum class ScreenAtExit {
     Clear,  // the game's screen goes away (Quit, Ctrl-C)
-    Keep,   // the last page stays readable (the winner screen left with Esc, a failure report)
+    Keep,   // the last page stays readable (the winner screen left with Esc)
 };
 
 // How the program ended: main shuts the terminal down accordingly and exits with status.

@@ -133,8 +133,8 @@ Flow askWinningScore(Session& session) {
 
 Flow startProgram(Session& session) {
     TextScreen& s = session.screen;
-    // Failures reach the failure handler as Flow::Failed from the first step on; there is
-    // nothing to arm.
+    // A save or load that fails is reported where it happens and the game goes on from
+    // there, so no failure handler needs setting up here.
     showCursor(s, false);
     Flow flow = Flow::Continue;
     if (session.skipIntro) {

@@ -17,22 +17,31 @@ struct FailureTest : ::testing::Test {
     FailureTest() { s.backend = &backend; }
 };
 
-TEST_F(FailureTest, FatalReportIsOneLineAtTheTopLeftWithABeep) {
+// A failed save or load: the code and the place at the top left with a beep, the reason on
+// the line below, and a key to go on, which is used up.
+TEST_F(FailureTest, AFileFailureIsReportedAtTheTopLeftWithABeep) {
     moveCursor(s, 10, 10);
     print(s, "something that was on the screen");
-    EXPECT_EQ(Flow::Failed, failWith(session, kErrDiskFull, kPlaceSaveClose));
-    reportFailure(session);
+    backend.queueKey("x");
+    const std::string reason = "TARNOK7.DTA: No space left on device";
+    EXPECT_EQ(Flow::Continue,
+              reportFileFailure(session, Failure{kErrDiskFull, kPlaceSaveClose}, reason));
     EXPECT_EQ("Error  61  in line  12 " + std::string(57, ' '), visibleRow(s, 1));
-    for (int row = 2; row <= kRows; ++row)
+    EXPECT_EQ(reason + std::string(80 - reason.size(), ' '), visibleRow(s, 2));
+    for (int row = 3; row < kRows; ++row)
         EXPECT_EQ(std::string(80, ' '), visibleRow(s, row)) << row;
+    EXPECT_EQ(std::string(26, ' ') + "Press any key to continue..." + std::string(26, ' '),
+              visibleRow(s, 25));
     EXPECT_EQ(1, backend.beeps());
+    EXPECT_EQ(0u, backend.keysLeft());
 }
 
-// A failure while the second page is drawn on but the first shown still ends in view.
-TEST_F(FailureTest, FatalReportIsShownFromThePageDrawnOn) {
+// A failure while the second page is drawn on but the first shown still ends in view; a
+// program that must end stops there.
+TEST_F(FailureTest, AFileFailureIsShownFromThePageDrawnOn) {
     setPages(s, 1, 0);
-    failWith(session, kErrFileNotFound, kPlaceLoadRead);
-    reportFailure(session);
+    EXPECT_EQ(Flow::Stop,
+              reportFileFailure(session, Failure{kErrFileNotFound, kPlaceLoadRead}, "why"));
     EXPECT_EQ(1, s.visiblePage);
     EXPECT_EQ("Error  53  in line  21 ", visibleRow(s, 1).substr(0, 23));
 }

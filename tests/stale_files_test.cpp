@@ -137,7 +137,7 @@ TEST(StaleFiles, EverySaveAndLoadTidiesFirst) {
         {"a hang-up save",
          [](Session& session) {
              return saveOnHangUp(session) == "game saved as TARNOK1.DTA" ? Flow::Continue
-                                                                         : Flow::Failed;
+                                                                         : Flow::Stop;
          },
          Flow::Continue,
          {"TARNOK1.DTA", "TARNOK7.DTA"}},
