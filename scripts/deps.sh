@@ -17,6 +17,8 @@ elif [ "${1:-}" != "play" ]; then
     # tests, Xlib and XTest for its bench.
     packages+=(libgtest-dev tmux dpkg-dev lintian desktop-file-utils mandoc man-db
                xvfb xauth evilwm xdotool imagemagick libxtst-dev)
+    # kitty, for the keypad through its keyboard protocol under the virtual display.
+    packages+=(kitty)
     # The web page and its tests in a headless browser.
     packages+=(emscripten chromium chromium-driver python3-selenium)
 fi

@@ -44,6 +44,29 @@ int showSavedBoard(TerminalBackend& terminal, const char* path) {
     return 0;
 }
 
+// Each key the game would get, one a line in hexadecimal, into the file: under the game's
+// Num Lock on until an "n" turns it off; "q" ends.
+int recordKeys(TerminalBackend& terminal, const char* path) {
+    std::FILE* out = std::fopen(path, "w");
+    if (out == nullptr) return 1;
+    TextScreen s;
+    s.backend = &terminal;
+    clearScreen(s);
+    print(s, "keys");
+    setNumLock(s, true);
+    std::string key;
+    while (waitForKey(s, key) && key != "q") {
+        if (key == "n") setNumLock(s, false);
+        for (unsigned char c : key)
+            std::fprintf(out, "%02x", c);
+        std::fprintf(out, "\n");
+        std::fflush(out);
+    }
+    std::fclose(out);
+    terminal.shutdown(false);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,6 +79,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (mode == "board") return showSavedBoard(*terminal, argc > 2 ? argv[2] : "");
+    if (mode == "keys") return recordKeys(*terminal, argc > 2 ? argv[2] : "");
     TextScreen s;
     s.backend = terminal.get();
     clearScreen(s);
