@@ -7,13 +7,6 @@ namespace tarnok {
 
 namespace {
 
-using Frames = std::chrono::duration<std::int64_t, std::ratio<1, kFramesPerSecond>>;
-
-// Frame count at t, rounded down.
-std::int64_t frameAt(std::chrono::nanoseconds t) {
-    return std::chrono::floor<Frames>(t).count();
-}
-
 bool lineCode(std::uint8_t code) {
     // The VGA repeats the eighth column into the ninth for the box-drawing range only, so
     // that lines join; every other glyph gets a background column between letters.
@@ -21,17 +14,6 @@ bool lineCode(std::uint8_t code) {
 }
 
 }  // namespace
-
-BlinkPhase blinkPhaseAt(std::chrono::nanoseconds sinceStart) {
-    const std::int64_t frame = frameAt(sinceStart);
-    return {(frame / kTextBlinkFrames) % 2 == 0, (frame / kCursorBlinkFrames) % 2 == 0};
-}
-
-std::chrono::nanoseconds nextBlinkChange(std::chrono::nanoseconds sinceStart) {
-    // Every text change falls on a cursor change, so the cursor's period alone decides.
-    const std::int64_t next = (frameAt(sinceStart) / kCursorBlinkFrames + 1) * kCursorBlinkFrames;
-    return std::chrono::ceil<std::chrono::nanoseconds>(Frames{next});
-}
 
 bool operator==(const Frame& a, const Frame& b) {
     static_assert(sizeof(Cell) == 2, "cells compared as bytes");

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <span>
 
+#include "frontends/shared/blink_clock.h"
 #include "render/vga_font.h"
 #include "screen/text_screen.h"
 
@@ -32,18 +33,8 @@ inline constexpr std::array<std::uint32_t, 16> kVgaPalette = {
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
 
-// Where the two blinks stand. A VGA refreshes at 70 Hz; blinking text is shown 16 frames and
-// hidden 16, the cursor shown 8 frames and hidden 8.
-struct BlinkPhase {
-    bool text = true;    // blinking cells show their foreground (false: all background)
-    bool cursor = true;  // the cursor is drawn, if the screen shows one
-};
-constexpr int kFramesPerSecond = 70;
-constexpr int kCursorBlinkFrames = 8;
-constexpr int kTextBlinkFrames = 16;
-BlinkPhase blinkPhaseAt(std::chrono::nanoseconds sinceStart);
-// The first moment after sinceStart at which either phase changes.
-std::chrono::nanoseconds nextBlinkChange(std::chrono::nanoseconds sinceStart);
+// Where the two blinks stand (BlinkPhase), on the one blink clock every frontend follows
+// (frontends/shared/blink_clock.h): blinkPhaseAt, nextBlinkChange.
 
 // Everything one image depends on, and nothing more: two equal frames give the same pixels,
 // so a frontend redraws and presents only when the frame changed. frameOf drops what cannot

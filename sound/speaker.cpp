@@ -66,6 +66,11 @@ void Speaker::releaseIdleAudio() {
     stopSdlAudio();
 }
 
+bool Speaker::holdsAudio() const {
+    std::lock_guard lock(state_->keeperMutex);
+    return state_->audioStartedHere;
+}
+
 bool Speaker::open() {
     openInBackground();
     std::unique_lock lock(state_->keeperMutex);

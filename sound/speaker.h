@@ -44,6 +44,9 @@ class Speaker {
     // no device to play on (none was found, or it was let go in a silence), since some drivers
     // poll for new hardware as long as it is up. The next sound starts it again.
     void releaseIdleAudio();
+    // After openBesideVideo: SDL's audio is up on the video's thread, for releaseIdleAudio to
+    // stop once the device has been let go.
+    bool holdsAudio() const;
     // Opens it and waits for the outcome: false when there is none; the speaker then stays
     // silent.
     bool open();

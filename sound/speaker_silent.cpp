@@ -11,6 +11,9 @@ Speaker::~Speaker() = default;
 void Speaker::openInBackground() {}
 void Speaker::openBesideVideo() {}
 void Speaker::releaseIdleAudio() {}
+bool Speaker::holdsAudio() const {
+    return false;
+}
 bool Speaker::open() {
     return false;
 }

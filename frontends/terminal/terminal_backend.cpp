@@ -82,7 +82,7 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(const TerminalOptions& op
 bool TerminalBackend::start(const TerminalOptions& options, std::string& error) {
     output_ = options.output;
     speaker_ = options.speaker;
-    if (options.diceSeed) random_ = GameRandom::repeatable(*options.diceSeed);
+    if (options.diceSeed) time_.setDice(GameRandom::repeatable(*options.diceSeed));
     bell_ = options.bell;
     const int inputFd = fileno(options.input);
     outputFd_ = fileno(options.output);
@@ -126,13 +126,14 @@ bool TerminalBackend::start(const TerminalOptions& options, std::string& error) 
     meta(stdscr, TRUE);
     typeahead(-1);  // draw even while keys are waiting: they wait during pauses
     keyboard_.open(inputFd, keyDialectFor(type, std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0),
-                   std::chrono::milliseconds(escapeDelayFrom(std::getenv("ESCDELAY"))));
+                   std::chrono::milliseconds(escapeDelayFrom(std::getenv("ESCDELAY"))), time_);
 
     alternateScreen_ = !capability("smcup").empty();
     // Curses clears the screen once and is never asked to draw again: the writer sends the
     // frames itself. An untouched curses window keeps key reads from redrawing.
     wrefresh(stdscr);
     const char* colorTerm = options.colorTerm ? options.colorTerm : std::getenv("COLORTERM");
+    screen_.followBlink(time_.blink());
     screen_.open(options.output, outputFd_, handleSignals_ ? stopSignalFd() : -1,
                  {options.monochrome, options.colors, colorTerm}, isSlowLine(outputFd_));
     readTerminalSize();
@@ -172,7 +173,7 @@ int TerminalBackend::shutdown(bool keepScreen) {
 }
 
 void TerminalBackend::present(const TextScreen& screen) {
-    pauseStep_ = screen.pauseStep;
+    time_.setPauseStep(screen.pauseStep);
     screen_.want(screen);
     keepAlive();
     if (speaker_ != nullptr) speaker_->openInBackground();  // once; later calls do nothing
@@ -224,17 +225,14 @@ void TerminalBackend::readTerminalSize() {
 // end of the time, or the end of the Esc delay for bytes that began a key.
 std::string TerminalBackend::waitKey(std::chrono::microseconds timeout) {
     const bool limited = timeout.count() >= 0;
-    const Clock::time_point deadline =
-        limited ? pace_.deadline(timeout, pauseStep_) : Clock::time_point::max();
+    const Clock::time_point deadline = time_.deadline(timeout);
     for (;;) {
         keepAlive();
         if (curses_ == nullptr || inputLost_ || hangUpRequested()) return {};
         // While the terminal is too small to show the game, nothing typed may act on it.
         readKeys();
-        if (!screen_.tooSmall() && keyboard_.hasKey()) {
-            pace_.restart();  // the next pause counts from now
-            return keyboard_.takeKey();
-        }
+        if (!screen_.tooSmall() && keyboard_.hasKey())
+            return keyboard_.takeKey();  // the next pause counts from now
         // A closed terminal answers every wait at once with nothing to read; seen as gone
         // once what it sent has been taken, it cannot make the game's waits spin.
         if (keyboard_.gone() && !keyboard_.holding()) {
@@ -250,7 +248,7 @@ std::string TerminalBackend::waitKey(std::chrono::microseconds timeout) {
 }
 
 void TerminalBackend::pause(std::chrono::microseconds length) {
-    waitOnClock(pace_.deadline(length, pauseStep_));
+    waitOnClock(time_.deadline(length));
 }
 
 // Sleeps until the deadline on the monotonic clock, waking for blink changes, signals and
@@ -293,11 +291,11 @@ std::chrono::microseconds TerminalBackend::timeOfDay() {
 }
 
 double TerminalBackend::random() {
-    return random_.next();
+    return time_.random();
 }
 
 void TerminalBackend::seedRandom(int seed) {
-    random_.mix(seed);
+    time_.seedRandom(seed);
 }
 
 // The speaker's 800 Hz beep; without sound, the terminal's bell stands in, so that a refused
@@ -314,7 +312,7 @@ void TerminalBackend::beep() {
 // expects.
 void TerminalBackend::tone(int hz, int ticks) {
     if (ticks <= 0 || playOnSpeaker(hz, ticks)) return;
-    waitOnClock(pace_.deadline(ticksToTime(ticks), pauseStep_));
+    waitOnClock(time_.deadline(ticksToTime(ticks)));
 }
 
 // The speaker takes the tone and the wait follows its playing, while blinking and signals are

@@ -72,7 +72,7 @@ class TerminalBackend : public Backend {
     void tone(int hz, int ticks) override;
     // A terminal cannot switch its keyboard's Num Lock; the keypad's application mode lets
     // the backend tell the keypad's keys apart and give them the meaning this chooses.
-    void setNumLock(bool on) override { keyboard_.setNumLock(on); }
+    void setNumLock(bool on) override { time_.setNumLock(on); }
     // Nothing here ends the game at once: a signal or a terminal that has gone is a hang-up.
     bool stopRequested() const override { return false; }
     bool hangUpRequested() const override;
@@ -109,6 +109,7 @@ class TerminalBackend : public Backend {
     std::string kittyPopSequence() const;
     void letGoOfStalledOutput();
 
+    RealTime time_;  // the type-ahead, the dice, the pace, the Num Lock, the blink
     TerminalScreen screen_;
     TerminalKeyboard keyboard_;
 
@@ -126,10 +127,7 @@ class TerminalBackend : public Backend {
     int grownToColumns_ = 0;
     bool bell_ = true;
 
-    GameRandom random_;
     bool inputLost_ = false;  // the keyboard has gone and all it sent has been taken
-    std::chrono::microseconds pauseStep_ = kPauseStep;  // the game's, taken at each present
-    WaitPace pace_;  // timed waits and pauses keep their proportions
     Speaker* speaker_ = nullptr;
 };
 

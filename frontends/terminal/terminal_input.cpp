@@ -19,8 +19,10 @@ constexpr int kReadsPerLook = 64;
 
 }  // namespace
 
-void TerminalKeyboard::open(int fd, KeyDialect dialect, std::chrono::milliseconds escapeDelay) {
+void TerminalKeyboard::open(int fd, KeyDialect dialect, std::chrono::milliseconds escapeDelay,
+                            RealTime& time) {
     fd_ = fd;
+    time_ = &time;
     decoder_ = KeyDecoder(dialect);
     escapeDelay_ = escapeDelay;
     termios modes{};
@@ -77,9 +79,9 @@ void TerminalKeyboard::takeKeys(bool cutOff, bool dropKeys) {
     while (decoder_.next(key, cutOff)) {
         kittyAnswered_ = kittyAnswered_ || key.kittyAnswer;
         if (raisedAsSignal(key) || dropKeys) continue;
-        std::string text = keyTextFor(key, numLock_);
+        std::string text = keyTextFor(key, time_->numLock());
         // Beyond the buffer's 15 keys a key is lost, as on a PC.
-        if (!text.empty()) typeAhead_.push(std::move(text));
+        if (!text.empty()) time_->keys().push(std::move(text));
     }
 }
 

@@ -3,28 +3,29 @@
 #include <chrono>
 #include <string>
 
+#include "frontends/shared/real_time.h"
 #include "frontends/terminal/terminal_keys.h"
-#include "screen/type_ahead.h"
 
 namespace tarnok {
 
 // The terminal's input: every byte the terminal sends, read without curses, goes into the
-// decoder and every whole key into a type-ahead of the PC's size, as the PC's keyboard buffer
-// took them (terminal_input.cpp). It reads and never writes.
+// decoder and every whole key into the backend's type-ahead, as the PC's keyboard buffer took
+// them, the keypad's keys by the game's Num Lock (terminal_input.cpp). It reads and never
+// writes.
 class TerminalKeyboard {
   public:
     using Clock = std::chrono::steady_clock;
 
-    void open(int fd, KeyDialect dialect, std::chrono::milliseconds escapeDelay);
+    // The keys go into time's type-ahead, the keypad's by time's Num Lock.
+    void open(int fd, KeyDialect dialect, std::chrono::milliseconds escapeDelay, RealTime& time);
     int fd() const { return fd_; }
-    // The meaning the keypad's keys are given from now on.
-    void setNumLock(bool on) { numLock_ = on; }
 
     // Reads what the terminal has sent. With dropKeys (nothing may act on the game) the keys
     // are decoded and thrown away.
     void read(bool dropKeys);
-    bool hasKey() const { return !typeAhead_.empty(); }
-    std::string takeKey() { return typeAhead_.pop(); }
+    bool hasKey() const { return time_->hasKey(); }
+    // The next key; the next timed wait counts from now.
+    std::string takeKey() { return time_->takeKey(); }
     // Bytes that began a key are held until the rest comes or the cut-off time.
     bool holding() const { return decoder_.holding(); }
     // When the bytes held by the decoder count as cut off and are taken as they stand.
@@ -42,9 +43,8 @@ class TerminalKeyboard {
     bool raisedAsSignal(const TerminalKey& key) const;
 
     int fd_ = -1;
-    bool numLock_ = true;
+    RealTime* time_ = nullptr;
     KeyDecoder decoder_;
-    TypeAhead typeAhead_;
     std::chrono::milliseconds escapeDelay_{25};
     Clock::time_point lastInput_{};  // when the last bytes came
     // The characters the terminal's line discipline makes Ctrl-C, Ctrl-Z and Ctrl-\ signals

@@ -100,15 +100,13 @@ void TerminalScreen::leave(bool keepScreen) {
 }
 
 bool TerminalScreen::blinkOnAt(Clock::time_point now) const {
-    const auto elapsed = now - blinkEpoch_;
-    return (elapsed / kBlinkHalf) % 2 == 0;
+    return blink_->phaseAt(now).text;
 }
 
 std::chrono::steady_clock::time_point TerminalScreen::nextBlinkChange() const {
     if (!wantedBlinks_ || tooSmall_ || terminalBlink_)
         return std::chrono::steady_clock::time_point::max();
-    const auto elapsed = std::chrono::steady_clock::now() - blinkEpoch_;
-    return blinkEpoch_ + kBlinkHalf * (elapsed / kBlinkHalf + 1);
+    return blink_->nextChange(Clock::now(), {.text = true, .cursor = false});
 }
 
 // Brings the terminal in line with the wanted frame, sending only the cells that differ

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "frontends/shared/blink_clock.h"
 #include "frontends/terminal/terminal_glyphs.h"
 #include "frontends/terminal/terminal_output.h"
 #include "screen/text_screen.h"
@@ -27,6 +28,9 @@ class TerminalScreen {
         const char* colorTerm = nullptr;  // $COLORTERM's value
     };
     void open(std::FILE* file, int fd, int goneFd, const Colors& colors, bool slowLine);
+    // The blink clock the text blinks by (the cursor is the terminal's to blink): the
+    // backend's; a clock of the screen's own until it is given.
+    void followBlink(const BlinkClock& blink) { blink_ = &blink; }
 
     // What the game wants shown: its visible page and cursor.
     void want(const TextScreen& screen);
@@ -35,8 +39,8 @@ class TerminalScreen {
     void render(Clock::time_point now = Clock::now());
     // Half of the PC's text blink cycle (about 2.2 a second): on, then off as long. The blink
     // counts from the epoch.
-    static constexpr std::chrono::milliseconds kBlinkHalf{227};
-    Clock::time_point blinkEpoch() const { return blinkEpoch_; }
+    static constexpr std::chrono::nanoseconds kBlinkHalf = kTextBlinkHalf;
+    Clock::time_point blinkEpoch() const { return blink_->start(); }
     // When the even blink next changes; never while nothing blinks or the terminal blinks.
     Clock::time_point nextBlinkChange() const;
 
@@ -107,7 +111,8 @@ class TerminalScreen {
     bool requestShown_ = false;
     int terminalRows_ = 0;
     int terminalColumns_ = 0;
-    Clock::time_point blinkEpoch_ = Clock::now();
+    BlinkClock ownBlink_;
+    const BlinkClock* blink_ = &ownBlink_;
 };
 
 }  // namespace tarnok

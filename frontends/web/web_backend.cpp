@@ -54,8 +54,9 @@ GameRandom::Entropy browserRandomWords() {
 
 }  // namespace
 
-WebBackend::WebBackend(const VgaFont& font)
-    : font_(font), image_(kImageBytes), random_(browserRandomWords()) {}
+WebBackend::WebBackend(const VgaFont& font) : font_(font), image_(kImageBytes) {
+    time_.setDice(GameRandom(browserRandomWords()));
+}
 
 void WebBackend::present(const TextScreen& screen) {
     presented_.pages[0] = screen.pages[screen.visiblePage & 1];
@@ -65,11 +66,11 @@ void WebBackend::present(const TextScreen& screen) {
     presented_.cursorVisible = screen.cursorVisible;
     presented_.cursorFirst = screen.cursorFirst;
     presented_.cursorLast = screen.cursorLast;
-    pauseStep_ = screen.pauseStep;
+    time_.setPauseStep(screen.pauseStep);
 }
 
 void WebBackend::refresh() {
-    const Frame frame = frameOf(presented_, blinkPhaseAt(Clock::now() - epoch_));
+    const Frame frame = frameOf(presented_, time_.blink().phaseAt(Clock::now()));
     if (shownValid_ && frame == shown_) return;
     const bool newText =
         !shownValid_ || std::memcmp(frame.page.data(), shown_.page.data(), sizeof(Page)) != 0;
@@ -126,14 +127,13 @@ int WebBackend::thrownFaceAt(int row, int column) const {
 
 void WebBackend::sleepUntil(Clock::time_point deadline, bool wakeOnKey) {
     for (;;) {
-        if (hungUp_ || (wakeOnKey && !keys_.empty())) return;
+        if (hungUp_ || (wakeOnKey && time_.hasKey())) return;
         const auto now = Clock::now();
         if (deadline - now < kShortestSleep) return;
         refresh();
-        auto wake = deadline;
         // Only what can change on the screen wakes the sleep early: a blink or the cursor.
-        if (shown_.anyBlinking || shown_.cursorShown || presented_.cursorVisible)
-            wake = std::min(wake, epoch_ + nextBlinkChange(now - epoch_));
+        const BlinkWatch watch{shown_.anyBlinking, shown_.cursorShown || presented_.cursorVisible};
+        const auto wake = std::min(deadline, time_.blink().nextChange(now, watch));
         if (wake == Clock::time_point::max()) {
             browserSleep(-1, wakeOnKey);
         } else {
@@ -144,16 +144,13 @@ void WebBackend::sleepUntil(Clock::time_point deadline, bool wakeOnKey) {
 }
 
 std::string WebBackend::waitKey(std::chrono::microseconds timeout) {
-    const bool limited = timeout.count() >= 0;
-    if (keys_.empty())
-        sleepUntil(limited ? pace_.deadline(timeout, pauseStep_) : Clock::time_point::max(), true);
-    if (keys_.empty() || hungUp_) return {};
-    pace_.restart();  // the next timed wait counts from now
-    return keys_.pop();
+    if (!time_.hasKey()) sleepUntil(time_.deadline(timeout), true);
+    if (!time_.hasKey() || hungUp_) return {};
+    return time_.takeKey();  // the next timed wait counts from now
 }
 
 void WebBackend::pause(std::chrono::microseconds length) {
-    sleepUntil(pace_.deadline(length, pauseStep_), false);
+    sleepUntil(time_.deadline(length), false);
 }
 
 std::chrono::microseconds WebBackend::timeOfDay() {
@@ -161,11 +158,11 @@ std::chrono::microseconds WebBackend::timeOfDay() {
 }
 
 double WebBackend::random() {
-    return random_.next();
+    return time_.random();
 }
 
 void WebBackend::seedRandom(int seed) {
-    random_.mix(seed);
+    time_.seedRandom(seed);
 }
 
 void WebBackend::beep() {
@@ -180,22 +177,19 @@ void WebBackend::tone(int hz, int ticks) {
     const double seconds = ticks / 18.2;
     const double ms = browserTone(hz, seconds);
     if (ms < 0) {
-        sleepUntil(
-            pace_.deadline(std::chrono::microseconds(std::llround(seconds * 1e6)), pauseStep_),
-            false);
+        sleepUntil(time_.deadline(ticksToTime(ticks)), false);
         return;
     }
     // The sound's own clock paces it: the wait ends where the page said, and a pause right
     // after counts from there.
-    pace_.restart();
-    sleepUntil(pace_.deadline(std::chrono::microseconds(std::llround(ms * 1000.0)), pauseStep_),
-               false);
+    time_.restartPace();
+    sleepUntil(time_.deadline(std::chrono::microseconds(std::llround(ms * 1000.0))), false);
 }
 
 bool WebBackend::takeKey(const WebKeyEvent& event) {
-    std::string key = webKeyText(event, numLock_);
+    std::string key = webKeyText(event, time_.numLock());
     if (key.empty()) return false;
-    if (!hungUp_) keys_.push(std::move(key));
+    if (!hungUp_) time_.keys().push(std::move(key));
     return true;
 }
 

@@ -6,14 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "frontends/shared/real_clock.h"
+#include "frontends/shared/real_time.h"
 #include "frontends/web/web_keys.h"
 #include "render/pixel_renderer.h"
 #include "render/vga_font.h"
 #include "screen/backend.h"
-#include "screen/game_random.h"
 #include "screen/text_screen.h"
-#include "screen/type_ahead.h"
 
 namespace tarnok {
 
@@ -35,7 +33,7 @@ class WebBackend : public Backend {
     void seedRandom(int seed) override;
     void beep() override;
     void tone(int hz, int ticks) override;
-    void setNumLock(bool on) override { numLock_ = on; }
+    void setNumLock(bool on) override { time_.setNumLock(on); }
     // The player can only leave, never stop the game without keeping it.
     bool stopRequested() const override { return false; }
     bool hangUpRequested() const override { return hungUp_; }
@@ -73,14 +71,8 @@ class WebBackend : public Backend {
     std::vector<int> spans_;  // row, first and last column of each run of changed cells
     std::string mirror_;      // the rows last sent to the text mirror
     std::string place_;       // the key place last named to the page
-    Clock::time_point epoch_ = Clock::now();  // blink phases count from here
-    WaitPace pace_;
-    std::chrono::microseconds pauseStep_ = kPauseStep;
-
-    TypeAhead keys_;
-    bool numLock_ = true;
+    RealTime time_;           // the type-ahead, the dice, the pace, the Num Lock, the blink
     bool hungUp_ = false;
-    GameRandom random_;
 };
 
 }  // namespace tarnok

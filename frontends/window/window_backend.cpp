@@ -1,8 +1,10 @@
 #include "frontends/window/window_backend.h"
 
+#include <signal.h>
+
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "frontends/window/window_keys.h"
 #include "frontends/window/window_signals.h"
@@ -15,9 +17,9 @@ namespace tarnok {
 
 namespace {
 
-// The longest a wait sleeps at a stretch: a stop signal does not wake SDL's wait, so it is
-// seen within this time. Four wake-ups a second cost nothing to speak of.
-constexpr auto kLongestSleep = std::chrono::milliseconds(250);
+// While SDL's audio is up with no sound to play, a wait looks this often whether the speaker
+// has let its device go, to stop SDL's audio then (releaseIdleAudio).
+constexpr auto kAudioLook = std::chrono::milliseconds(250);
 
 bool isSet(const char* name) {
     const char* value = std::getenv(name);
@@ -36,7 +38,7 @@ std::unique_ptr<WindowBackend> WindowBackend::open(const WindowOptions& options,
 bool WindowBackend::start(const WindowOptions& options, std::string& error) {
     speaker_ = options.speaker;
     shape_ = options.shape;
-    if (options.diceSeed) random_ = GameRandom::repeatable(*options.diceSeed);
+    if (options.diceSeed) time_.setDice(GameRandom::repeatable(*options.diceSeed));
     if (!loadDefaultVgaFont(font_, error, fontNote_)) return false;
     // The game's own handlers see the stop signals, not SDL's (which would only post a quit).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -74,8 +76,25 @@ bool WindowBackend::start(const WindowOptions& options, std::string& error) {
     SDL_SetWindowMinimumSize(window_, kImageWidth / 4, kImageHeight / 4);
     SDL_StartTextInput();
     handleSignals_ = options.handleSignals;
-    if (handleSignals_) catchWindowStopSignals();
+    if (handleSignals_) {
+        catchWindowStopSignals();
+        signalWatcher_ = std::thread(&WindowBackend::watchStopSignals, this);
+    }
     return true;
+}
+
+// A stop signal wakes SDL's wait through an event of its own; the signals themselves are
+// left to the window's thread.
+void WindowBackend::watchStopSignals() {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    while (waitForWindowStopSignal()) {
+        if (watcherQuit_) return;
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);
+    }
 }
 
 WindowBackend::~WindowBackend() {
@@ -90,6 +109,11 @@ void WindowBackend::shutdown() {
         SDL_DestroyWindow(window_);
     }
     window_ = nullptr;
+    if (signalWatcher_.joinable()) {
+        watcherQuit_ = true;
+        wakeWindowStopSignalWatcher();
+        signalWatcher_.join();
+    }
     if (speaker_ != nullptr) speaker_->close();  // lets the last beep play out
     if (videoStarted_) releaseSdlSubsystem(SDL_INIT_VIDEO);
     videoStarted_ = false;
@@ -117,7 +141,7 @@ void WindowBackend::present(const TextScreen& screen) {
     wanted_.backend = nullptr;
     wantedSet_ = true;
     wantedChanged_ = true;
-    pauseStep_ = screen.pauseStep;
+    time_.setPauseStep(screen.pauseStep);
     pumpEvents();
     draw();
 }
@@ -139,7 +163,7 @@ void WindowBackend::handleEvent(const SDL_Event& event) {
             break;
         case SDL_TEXTINPUT:
             for (std::string& key : typedKeys(event.text.text))
-                keys_.push(std::move(key));
+                time_.keys().push(std::move(key));
             break;
         default:
             break;
@@ -147,12 +171,12 @@ void WindowBackend::handleEvent(const SDL_Event& event) {
 }
 
 void WindowBackend::handleKeyDown(const SDL_KeyboardEvent& key) {
-    const WindowKey meaning = keyFromKeyDown(key.keysym, numLock_);
+    const WindowKey meaning = keyFromKeyDown(key.keysym, time_.numLock());
     if (meaning.toggleFullScreen) {
         if (key.repeat == 0) toggleFullScreen();
         return;
     }
-    if (!meaning.text.empty()) keys_.push(meaning.text);
+    if (!meaning.text.empty()) time_.keys().push(meaning.text);
     if (!meaning.dropFollowingText) return;
     // SDL posts a press's text right after the press itself.
     SDL_Event next;
@@ -169,41 +193,41 @@ void WindowBackend::pumpEvents() {
 }
 
 void WindowBackend::sleepFor(Clock::time_point until) {
-    const auto now = Clock::now();
-    const auto wait = std::min<Clock::duration>(until - now, kLongestSleep);
-    const int ms = static_cast<int>(
-        std::max<std::int64_t>(0, std::chrono::ceil<std::chrono::milliseconds>(wait).count()));
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, ms) == 1) handleEvent(event);
+    if (until == Clock::time_point::max()) {
+        if (SDL_WaitEvent(&event) == 1) handleEvent(event);
+        return;
+    }
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
+    const auto ms = std::clamp<std::int64_t>(wait.count(), 0, std::numeric_limits<int>::max());
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(ms)) == 1) handleEvent(event);
 }
 
 void WindowBackend::waitUntil(Clock::time_point deadline, bool wantKey) {
     for (;;) {
         pumpEvents();
         draw();
-        if (hangUpRequested() || (wantKey && !keys_.empty())) return;
+        if (hangUpRequested() || (wantKey && time_.hasKey())) return;
         const auto now = Clock::now();
         if (now >= deadline) return;
-        if (speaker_ != nullptr) speaker_->releaseIdleAudio();
-        auto wake = deadline;
-        if (blinkMatters()) wake = std::min(wake, nextBlinkChangeAt());
+        // Only a visible change wakes the window: a blink of what blinks, or the deadline.
+        auto wake = std::min(deadline, time_.blink().nextChange(now, blinking()));
+        if (speaker_ != nullptr) {
+            speaker_->releaseIdleAudio();
+            if (speaker_->holdsAudio()) wake = std::min(wake, now + kAudioLook);
+        }
         sleepFor(wake);
     }
 }
 
 std::string WindowBackend::waitKey(std::chrono::microseconds timeout) {
-    const auto deadline = timeout < std::chrono::microseconds::zero()
-                              ? Clock::time_point::max()
-                              : pace_.deadline(timeout, pauseStep_);
-    waitUntil(deadline, true);
-    if (keys_.empty() || hangUpRequested()) return {};
-    std::string key = keys_.pop();
-    pace_.restart();  // the next pause counts from now
-    return key;
+    waitUntil(time_.deadline(timeout), true);
+    if (!time_.hasKey() || hangUpRequested()) return {};
+    return time_.takeKey();  // the next pause counts from now
 }
 
 void WindowBackend::pause(std::chrono::microseconds length) {
-    waitUntil(pace_.deadline(length, pauseStep_), false);
+    waitUntil(time_.deadline(length), false);
 }
 
 std::chrono::microseconds WindowBackend::timeOfDay() {
@@ -211,11 +235,11 @@ std::chrono::microseconds WindowBackend::timeOfDay() {
 }
 
 double WindowBackend::random() {
-    return random_.next();
+    return time_.random();
 }
 
 void WindowBackend::seedRandom(int seed) {
-    random_.mix(seed);
+    time_.seedRandom(seed);
 }
 
 // A window has no bell: without a sound device a beep is silent, and takes no time, as the
@@ -226,8 +250,7 @@ void WindowBackend::beep() {
 
 void WindowBackend::tone(int hz, int ticks) {
     if (ticks <= 0 || hangUpRequested() || playOnSpeaker(hz, ticks)) return;
-    const auto length = std::chrono::microseconds(std::llround(ticks * 1e6 / 18.2));
-    waitUntil(pace_.deadline(length, pauseStep_), false);
+    waitUntil(time_.deadline(ticksToTime(ticks)), false);
 }
 
 // The speaker tells when the tone has all but played; the window stays alive meanwhile. A

@@ -2,21 +2,21 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "frontends/shared/real_clock.h"
+#include "frontends/shared/real_time.h"
 #include "frontends/window/window_view.h"
 #include "render/pixel_renderer.h"
 #include "render/vga_font.h"
 #include "screen/backend.h"
-#include "screen/game_random.h"
 #include "screen/text_screen.h"
-#include "screen/type_ahead.h"
 
 namespace tarnok {
 
@@ -65,7 +65,7 @@ class WindowBackend : public Backend {
     void seedRandom(int seed) override;
     void beep() override;
     void tone(int hz, int ticks) override;
-    void setNumLock(bool on) override { numLock_ = on; }
+    void setNumLock(bool on) override { time_.setNumLock(on); }
     bool stopRequested() const override;
     bool hangUpRequested() const override;
 
@@ -82,13 +82,14 @@ class WindowBackend : public Backend {
     void waitUntil(Clock::time_point deadline, bool wantKey);
     // Sleeps in SDL until an event or the time, and handles the event.
     void sleepFor(Clock::time_point until);
+    void watchStopSignals();
     // Plays a tone on the speaker, keeping the window alive; false without a device.
     bool playOnSpeaker(int hz, int ticks);
 
     // Drawing (window_display.cpp).
     void draw();
-    bool blinkMatters() const;
-    Clock::time_point nextBlinkChangeAt() const;
+    // What of the presented screen blinks: its cells, its cursor, neither.
+    BlinkWatch blinking() const;
     bool prepareCanvas(SDL_Surface* surface);
     void drawWhole(SDL_Surface* surface);
     void drawCells(SDL_Surface* surface, const CellMask& changed);
@@ -113,14 +114,13 @@ class WindowBackend : public Backend {
     int surfaceWidth_ = 0;  // the size the scaler was made for
     int surfaceHeight_ = 0;
 
-    TypeAhead keys_;  // the PC's keyboard buffer: 15 keys
-    bool numLock_ = true;
+    RealTime time_;  // the type-ahead, the dice, the pace, the Num Lock, the blink
     bool closed_ = false;
-    Clock::time_point blinkEpoch_ = Clock::now();
-    GameRandom random_;
-    WaitPace pace_;
-    std::chrono::microseconds pauseStep_ = kPauseStep;  // the game's, taken at each present
     Speaker* speaker_ = nullptr;
+    // Sleeps until a stop signal comes and then wakes the window's wait, which otherwise
+    // sleeps as long as nothing on the screen changes.
+    std::thread signalWatcher_;
+    std::atomic<bool> watcherQuit_{false};
 };
 
 }  // namespace tarnok

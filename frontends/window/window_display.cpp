@@ -7,19 +7,13 @@
 
 namespace tarnok {
 
-bool WindowBackend::blinkMatters() const {
-    if (!wantedSet_) return false;
+BlinkWatch WindowBackend::blinking() const {
+    if (!wantedSet_) return {};
     int top = 0;
     int bottom = 0;
     const bool cursor = wanted_.cursorVisible &&
                         cursorPixelRows(wanted_.cursorFirst, wanted_.cursorLast, top, bottom);
-    return cursor || shown_.anyBlinking;
-}
-
-WindowBackend::Clock::time_point WindowBackend::nextBlinkChangeAt() const {
-    const auto since = Clock::now() - blinkEpoch_;
-    return blinkEpoch_ + std::chrono::duration_cast<Clock::duration>(nextBlinkChange(
-                             std::chrono::duration_cast<std::chrono::nanoseconds>(since)));
+    return {shown_.anyBlinking, cursor};
 }
 
 // A canvas as large as the window in the renderer's colour order; the window's own surface
@@ -33,12 +27,12 @@ bool WindowBackend::prepareCanvas(SDL_Surface* surface) {
 
 void WindowBackend::draw() {
     if (window_ == nullptr || !wantedSet_) return;
-    const auto since =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - blinkEpoch_);
-    const BlinkPhase phase = blinkPhaseAt(since);
+    const BlinkPhase phase = time_.blink().phaseAt(Clock::now());
     // A wake-up with nothing new (the page, the window, a blink that shows) draws nothing.
-    const bool phaseChanged = phase.text != drawnPhase_.text || phase.cursor != drawnPhase_.cursor;
-    if (!wantedChanged_ && !layoutChanged_ && !(phaseChanged && blinkMatters())) return;
+    const BlinkWatch watch = blinking();
+    const bool phaseChanged = (watch.text && phase.text != drawnPhase_.text) ||
+                              (watch.cursor && phase.cursor != drawnPhase_.cursor);
+    if (!wantedChanged_ && !layoutChanged_ && !phaseChanged) return;
     wantedChanged_ = false;
     drawnPhase_ = phase;
     const Frame frame = frameOf(wanted_, phase);

@@ -1,6 +1,9 @@
 #include "frontends/window/window_signals.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <array>
 #include <csignal>
@@ -17,10 +20,21 @@ volatile std::sig_atomic_t stopSignalCount = 0;
 constexpr int kMaxSignal = 65;
 std::array<struct sigaction, kMaxSignal> previous;
 std::array<bool, kMaxSignal> replaced{};
+// A byte goes in at each stop signal, for the thread that wakes the window's wait.
+int wakePipe[2] = {-1, -1};
+
+void poke() {
+    const int saved = errno;
+    const char byte = 1;
+    if (wakePipe[1] >= 0) [[maybe_unused]]
+        const ssize_t n = write(wakePipe[1], &byte, 1);
+    errno = saved;
+}
 
 // A program that no longer answers (a third signal) is let go the signal's own way.
 void onStopSignal(int sig) {
     stopSignalSeen = sig;
+    poke();
     stopSignalCount = stopSignalCount + 1;
     if (stopSignalCount >= 3) {
         signal(sig, SIG_DFL);
@@ -31,6 +45,8 @@ void onStopSignal(int sig) {
 }  // namespace
 
 void catchWindowStopSignals() {
+    if (wakePipe[0] < 0 && pipe2(wakePipe, O_CLOEXEC) == 0)
+        fcntl(wakePipe[1], F_SETFL, O_NONBLOCK);  // a full pipe already wakes the watcher
     struct sigaction action {};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
@@ -51,6 +67,21 @@ void releaseWindowStopSignals() {
         if (replaced[sig]) sigaction(sig, &previous[sig], nullptr);
         replaced[sig] = false;
     }
+}
+
+bool waitForWindowStopSignal() {
+    if (wakePipe[0] < 0) return false;
+    char byte = 0;
+    for (;;) {
+        const ssize_t n = read(wakePipe[0], &byte, 1);
+        if (n == 1) return true;
+        if (n < 0 && errno == EINTR) continue;
+        return false;
+    }
+}
+
+void wakeWindowStopSignalWatcher() {
+    poke();
 }
 
 int windowStopSignal() {

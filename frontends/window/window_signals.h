@@ -4,9 +4,13 @@ namespace tarnok {
 
 // Ctrl-C, SIGTERM, SIGHUP and the other signals that would end the program (endingSignals)
 // end a game in a window as they end one in a terminal: a flag here, looked at by the
-// window's waits, which wake at least every quarter second.
+// window's waits, which a thread sleeping in waitForWindowStopSignal wakes.
 void catchWindowStopSignals();
 void releaseWindowStopSignals();
+// Sleeps until a stop signal comes, or wakeWindowStopSignalWatcher; false when the signals
+// are not caught.
+bool waitForWindowStopSignal();
+void wakeWindowStopSignalWatcher();
 // The signal that asked the program to end, or 0.
 int windowStopSignal();
 // Ends the process by that signal once the window is closed, so that whoever started the

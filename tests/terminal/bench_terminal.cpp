@@ -262,7 +262,7 @@ int main() {
     s.cursorVisible = false;
     terminal->present(s);
     drained();
-    const double changesPerSecond = 1000.0 / TerminalScreen::kBlinkHalf.count();
+    const double changesPerSecond = 1e9 / TerminalScreen::kBlinkHalf.count();
     {
         // Each change of the blink begins at the border's first cell; those that bring the
         // border back have its shade in them.

@@ -40,7 +40,7 @@ Usage usageNow() {
 constexpr std::chrono::milliseconds kMostCpu{100};
 
 // A second of waiting: no wake-up at all while nothing blinks, about nine (a blink change
-// every 227 ms, and the end) while something does. A wait that polled every millisecond
+// every 229 ms, and the end) while something does. A wait that polled every millisecond
 // would wake a thousand times, one that polled every 50 ms twenty times; the bounds leave
 // room for what a loaded machine adds (a write that has to wait, a late page).
 TEST(TerminalWait, AKeyWaitWakesOnlyForTheBlink) {

@@ -78,9 +78,12 @@ class TmuxPane {
     std::string format(const std::string& text);
     int width() const { return width_; }
     int height() const { return height_; }
+    // The server's socket name (tmux -L) and a command run on it, its output returned: the
+    // pane's session is "game".
+    const std::string& socket() const { return socket_; }
+    std::string tmux(const std::string& arguments);
 
   private:
-    std::string tmux(const std::string& arguments);
     std::string socket_;
     bool started_ = false;
     int width_;

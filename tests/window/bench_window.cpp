@@ -1,7 +1,8 @@
 // Not a test: figures of the window on a virtual X display. The time from the program's start
 // to the first pixels of the notice, from a key press (sent through XTest, as a keyboard
 // would) to the changed pixels on the screen, and the processor time of a window idle at a
-// turn prompt. With --sound the game runs with its sound on, on whatever device SDL finds
+// turn prompt, and the window's wake-ups a second at the title, a setup prompt and a turn
+// prompt. With --sound the game runs with its sound on, on whatever device SDL finds
 // (SDL_AUDIODRIVER chooses one), as a desktop launcher starts it.
 //     tarnok_window_bench [path/to/tarnok] [--sound]
 #include <X11/Xlib.h>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "render/font_file.h"
+#include "tests/terminal/tmux_pane.h"
 #include "tests/window/window_capture.h"
 #include "tests/window/x_display.h"
 
@@ -149,6 +151,30 @@ struct Bench {
     }
 };
 
+// The times the program's threads went to sleep and woke again, a second, over a stretch.
+double wakeUpsPerSecond(pid_t pid, std::chrono::milliseconds length) {
+    const long before = tarnok::testing::wakeUpsOf(pid);
+    const auto start = Clock::now();
+    std::this_thread::sleep_for(length);
+    return static_cast<double>(tarnok::testing::wakeUpsOf(pid) - before) / (msSince(start) / 1e3);
+}
+
+pid_t startWindow(const std::string& program, const std::string& display, const char* folder,
+                  bool sound, bool skipIntro) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(folder) != 0) _exit(126);
+        setenv("DISPLAY", display.c_str(), 1);
+        std::vector<const char*> argv = {program.c_str(), "--window"};
+        if (!sound) argv.push_back("--no-sound");
+        if (skipIntro) argv.push_back("--skip-intro");
+        argv.push_back(nullptr);
+        execv(program.c_str(), const_cast<char* const*>(argv.data()));
+        _exit(127);
+    }
+    return pid;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -173,17 +199,7 @@ int main(int argc, char** argv) {
 
     // Start to the first frame: polled as fast as the display answers.
     const auto started = Clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(folder) != 0) _exit(126);
-        setenv("DISPLAY", display.name().c_str(), 1);
-        if (sound)
-            execl(program.c_str(), program.c_str(), "--window", static_cast<char*>(nullptr));
-        else
-            execl(program.c_str(), program.c_str(), "--window", "--no-sound",
-                  static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    const pid_t pid = startWindow(program, display.name(), folder, sound, false);
     double firstFrameMs = -1;
     double windowMs = -1;
     while (msSince(started) < 10000 && firstFrameMs < 0) {
@@ -250,6 +266,9 @@ int main(int argc, char** argv) {
         "key press to changed pixels:    median %.1f ms, worst %.1f ms of %zu "
         "(goal < 20 ms; each look at the window takes %.1f ms)\n",
         latencies[latencies.size() / 2], latencies.back(), latencies.size(), grabMs);
+    // The name field's cursor blinks: a wake at each of its changes (8 of 70 frames).
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const double atSetup = wakeUpsPerSecond(pid, std::chrono::seconds(5));
 
     // Idle at a turn prompt.
     b.press(XK_Return);
@@ -267,6 +286,7 @@ int main(int argc, char** argv) {
     ThreadTimes times;
     times.look(pid);
     const long long before = times.total();
+    const long wakeUpsBefore = tarnok::testing::wakeUpsOf(pid);
     const auto idleStart = Clock::now();
     while (msSince(idleStart) < 10000) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -274,12 +294,29 @@ int main(int argc, char** argv) {
     }
     const long long used = times.total() - before;
     const double seconds = msSince(idleStart) / 1000.0;
+    const double atTurn =
+        static_cast<double>(tarnok::testing::wakeUpsOf(pid) - wakeUpsBefore) / seconds;
     std::printf("idle at a turn prompt, %.1f s:   %.4f%% of a core (%.2f ms; goal < 0.2%%)\n",
                 seconds, 100.0 * used / (seconds * 1e9), used / 1e6);
 
     kill(pid, SIGTERM);
     int status = 0;
     waitpid(pid, &status, 0);
+
+    // The finished title, waiting for a key: its border blinks (16 of 70 frames).
+    const pid_t title = startWindow(program, display.name(), folder, sound, true);
+    b.window = 0;
+    for (int tries = 0; tries < 100 && b.window == 0; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        b.window = findNamed(b.x, DefaultRootWindow(b.x), "TARNOK");
+    }
+    b.waitFor("Quillfen");
+    std::this_thread::sleep_for(std::chrono::seconds(4));  // SDL's audio let go, if sound is on
+    const double atTitle = wakeUpsPerSecond(title, std::chrono::seconds(5));
+    kill(title, SIGTERM);
+    waitpid(title, &status, 0);
+    std::printf("window wake-ups a second:       title %.2f, setup prompt %.2f, turn prompt %.2f\n",
+                atTitle, atSetup, atTurn);
     XCloseDisplay(b.x);
     std::filesystem::remove_all(folder);
     return 0;
