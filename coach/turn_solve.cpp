@@ -71,11 +71,14 @@ StartValue solveTurn(const WinTable& table, LastTurnTable& last, int own, int ot
         out.stand[static_cast<std::size_t>(p)] =
             p < own ? 1 - tableChance(table, other, own - p)
                     : 1 - lastTurnChance(last, p - own + other + 1, 6);
-    for (int p = size - 1; p >= top; --p)
+    out.rowBest.resize(static_cast<std::size_t>(size));
+    for (int p = size - 1; p >= top; --p) {
+        out.rowBest[static_cast<std::size_t>(p)] = out.stand[static_cast<std::size_t>(p)];
         for (int n = 1; n <= 6; ++n) {
             out.best[at(p, n)] = out.stand[static_cast<std::size_t>(p)];
             out.slope[at(p, n)] = 0;
         }
+    }
 
     // The smallest margin by which any decision of the turn was won over an answer whose
     // chance moves differently with x: x can move by that much without changing any of them.
@@ -89,8 +92,8 @@ StartValue solveTurn(const WinTable& table, LastTurnTable& last, int own, int ot
         const double* slope = out.slope.data() + base;
         // The best chance anywhere a roll from here can lead, for a bound on every roll.
         double ahead = stand;
-        for (std::size_t i = 6; i <= 6 * kMostStepsOfARoll + 5; ++i)
-            ahead = std::max(ahead, best[i]);
+        for (int i = p + 1; i <= p + kMostStepsOfARoll; ++i)
+            ahead = std::max(ahead, out.rowBest[static_cast<std::size_t>(i)]);
         for (int n = 1; n <= 6; ++n) {
             const double bust = rolls.bust[static_cast<std::size_t>(n)];
             // No roll can beat standing here: skip working it out. The bound and the stand
@@ -140,6 +143,10 @@ StartValue solveTurn(const WinTable& table, LastTurnTable& last, int own, int ot
                 out.slope[base + static_cast<std::size_t>(n - 1)] = standSlope;
             }
         }
+        double row = best[0];
+        for (int n = 2; n <= 6; ++n)
+            row = std::max(row, best[n - 1]);
+        out.rowBest[static_cast<std::size_t>(p)] = row;
     }
     return StartValue{out.best[at(0, 6)], out.slope[at(0, 6)], margin};
 }

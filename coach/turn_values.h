@@ -19,11 +19,12 @@ struct LastTurnTable {
 struct TurnCache {
     int own = -1;  // distances of the pair it holds; -1: none
     int other = -1;
-    double otherChance = 0;     // the other's chance when this turn passes with nothing
-    std::vector<double> stand;  // stand[p], p = 0 .. top + kMostStepsOfARoll
-    std::vector<double> best;   // best[p * 6 + n - 1], the better of rolling and standing
-    std::vector<double> slope;  // how best moves with otherChance
-    int top = 0;                // from here on standing is best for every n
+    double otherChance = 0;       // the other's chance when this turn passes with nothing
+    std::vector<double> stand;    // stand[p], p = 0 .. top + kMostStepsOfARoll
+    std::vector<double> best;     // best[p * 6 + n - 1], the better of rolling and standing
+    std::vector<double> slope;    // how best moves with otherChance
+    std::vector<double> rowBest;  // the best of best[p * 6 ..] over n, for the solver's bounds
+    int top = 0;                  // from here on standing is best for every n
 };
 
 }  // namespace tarnok::coach
