@@ -131,18 +131,20 @@ int main(int argc, char** argv) {
                     1000 * sum / asked, 1000 * worst, asked);
     }
 
-    // The best play against itself from 0-0 at 10000, on all cores, a fixed seed per thread.
+    // The best play against itself from 0-0 at 10000, on all cores. Each game has its own
+    // seed (its number), so the figures do not depend on how the threads share the games.
     {
         std::atomic<int> played{0};
         std::atomic<int> firstWins{0};
         const auto t0 = Clock::now();
         std::vector<std::thread> pool;
         for (int w = 0; w < cores; ++w)
-            pool.emplace_back([&, w] {
+            pool.emplace_back([&] {
                 Coach c = coachFor(10000);
-                std::mt19937_64 rng(1000 + static_cast<unsigned>(w));
-                while (played.fetch_add(1) < games)
+                for (int game = played.fetch_add(1); game < games; game = played.fetch_add(1)) {
+                    std::mt19937_64 rng(static_cast<std::uint64_t>(game));
                     if (tarnok::coach::testing::playSelf(c, rng) == 0) ++firstWins;
+                }
             });
         for (auto& th : pool)
             th.join();
