@@ -9,6 +9,8 @@
 #include "setup/failure.h"
 #include "setup/file_store.h"
 #include "setup/saved_game_file.h"
+#include "setup/saved_game_list.h"
+#include "setup/saved_game_refusal.h"
 #include "setup/setup_narration.h"
 
 namespace tarnok {
@@ -43,14 +45,61 @@ void holdProgress(TextScreen& s) {
     waitKeyFor(s, kMessageTime);
 }
 
+// The list of saved games under the prompt, from the prompt's column, wrapped after a comma
+// where it would pass the screen's edge.
+constexpr int kListRow = 15;
+constexpr int kListColumn = 26;
+
+void showSavedGames(Session& session) {
+    TextScreen& s = session.screen;
+    const std::string line = savedGamesLine(savedGameNumbers(session.savesFolder));
+    const std::size_t width = kColumns - kListColumn;
+    setColor(s, 7, 0);
+    int row = kListRow;
+    std::size_t from = 0;
+    while (from < line.size()) {
+        std::size_t end = line.size();
+        if (end - from > width) end = line.rfind(' ', from + width) + 1;
+        moveCursor(s, row++, kListColumn);
+        print(s, std::string_view(line).substr(from, end - from));
+        from = end;
+    }
+    say(s, line);
+}
+
+enum class Answer { Yes, No, Cancel };
+
+// "Game 4 is saved already. Replace it? (Y/N)" in place of the list. Esc cancels the save,
+// as it does at the number prompt; so does the player going away.
+Answer askReplace(Session& session, int gameNumber, Flow& gone) {
+    TextScreen& s = session.screen;
+    blankWindow(s, kListRow, 1, kRows - 1, kColumns);
+    setColor(s, 7, 0);
+    moveCursor(s, kListRow, kListColumn);
+    const std::string question =
+        "Game " + std::to_string(gameNumber) + " is saved already. Replace it? (Y/N)";
+    print(s, question);
+    setKeyPlace(s, KeyPlace::YesNo);
+    say(s, question);
+    for (;;) {
+        std::string key;
+        if (!waitForKey(s, key)) {
+            gone = hangingUp(s) ? Flow::Continue : Flow::Stop;
+            return Answer::Cancel;
+        }
+        if (key == "Y" || key == "y") return Answer::Yes;
+        if (key == "N" || key == "n") return Answer::No;
+        if (key == kKeyEsc) return Answer::Cancel;
+        beep(s);
+    }
+}
+
 // Why a file operation failed, in words.
 std::string reasonFor(const FileOutcome& outcome) {
     if (outcome.error != 0) return describeSystemError(outcome.error);
     switch (outcome.code) {
         case kErrPathAccess:
             return "not a regular file";
-        case kErrPastEnd:
-            return "the file ends too early";
         default:
             return "not a saved game this program can read";
     }
@@ -76,6 +125,7 @@ Flow askGameNumber(Session& session, int& gameNumber) {
     TextScreen& s = session.screen;
     gameNumber = 0;
     clearScreen(s);
+    showSavedGames(session);
     for (;;) {
         setColor(s, 7, 0);
         moveCursor(s, 13, 26);
@@ -107,8 +157,15 @@ Flow askGameNumber(Session& session, int& gameNumber) {
 // failing save leaves an earlier save of the same number as it was, and the game goes on.
 Flow saveGame(Session& session) {
     int gameNumber = 0;
-    const Flow f = askGameNumber(session, gameNumber);
-    if (f != Flow::Continue || gameNumber == 0) return f;
+    for (;;) {
+        const Flow f = askGameNumber(session, gameNumber);
+        if (f != Flow::Continue || gameNumber == 0) return f;
+        if (!savedGameExists(session.savesFolder, gameNumber)) break;
+        Flow gone = Flow::Continue;
+        const Answer answer = askReplace(session, gameNumber, gone);
+        if (answer == Answer::Yes) break;
+        if (answer == Answer::Cancel) return gone;
+    }
     showProgress(session.screen, "Saving game number", gameNumber);
     const std::string name = savedGameFileName(gameNumber);
     sweepStaleFiles(session.savesFolder);
@@ -151,11 +208,10 @@ Flow loadGame(Session& session) {
         std::string bytes;
         const FileOutcome read = readFile(claimed, kMaxSavedGameBytes, bytes);
         if (!read) return giveBack(read, reasonFor(read));
-        const SavedGameRead saved = parseSavedGame(bytes);
-        if (saved.error != 0) {
-            const FileOutcome refused{saved.error, kPlaceLoadRead, 0};
-            return giveBack(refused,
-                            "line " + std::to_string(saved.line) + ": " + reasonFor(refused));
+        const SavedGameVerdict saved = judgeSavedGame(name, bytes, bytes.size());
+        if (!saved) {
+            releaseClaim(claimed, path);
+            return reportProblem(session, FileOutcome{saved.code, kPlaceLoadRead, 0}, saved.text);
         }
         const FileOutcome deleted = deleteFile(claimed);
         if (!deleted) return giveBack(deleted, reasonFor(deleted));

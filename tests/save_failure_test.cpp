@@ -43,8 +43,8 @@ struct Attempt {
 };
 
 // Runs `prepare` and then a save of game `number` through the menu's save (or what `act`
-// does instead) in a child; the script holds the number and one key to go on after the
-// report.
+// does instead) in a child; the script holds the number, Y where a save asks whether to
+// replace a game, and one key to go on after the report.
 Attempt attemptInChild(const std::function<void()>& prepare, int number,
                        Flow (*act)(Session&) = saveGame) {
     int pipeFds[2];
@@ -62,6 +62,9 @@ Attempt attemptInChild(const std::function<void()>& prepare, int number,
         testing::midTurnOfThree(session.game);
         const GameState before = session.game;
         backend.queueKeys(std::to_string(number) + "\r");
+        // Y to the question whether the game there is to be replaced.
+        if (act == saveGame && fs::is_regular_file(savedGameFileName(number)))
+            backend.queueKey("y");
         backend.queueKey("x");
         const Flow flow = act(session);
         std::ostringstream out;

@@ -114,13 +114,13 @@ TEST_F(SavedGameTest, GameNumberEntries) {
     EXPECT_TRUE(testing::directoryEntries().empty());
 }
 
-// Save writes the file byte for byte, replacing an older one without a question, shows
+// Save writes the file byte for byte, replacing an older one once the player says so, shows
 // its message and starts over; no other file is left behind.
 TEST_F(SavedGameTest, SaveWritesTheFileAndStartsOver) {
     writeBytes("TARNOK7.DTA", "an older save\r\n");
     Console p;
     startAnnAndBob(p.session.game);
-    p.backend.queueKeys("07\r");
+    p.backend.queueKeys("07\ry");
     EXPECT_EQ(Flow::Restart, saveGame(p.session));
     EXPECT_EQ(fixtureBytes(), testing::fileBytes("TARNOK7.DTA"));
     EXPECT_EQ(std::vector<std::string>{"TARNOK7.DTA"}, testing::directoryEntries());
@@ -161,7 +161,7 @@ TEST_F(SavedGameTest, TheMessageIsShownFirstAndStaysASecondOrUntilAKey) {
             s.backend = &backend;
             Session session(s);
             startAnnAndBob(session.game);
-            backend.queueKeys("7\r");
+            backend.queueKeys(saving ? "7\ry" : "7\r");  // y: replace the older save
             if (keyPressed) backend.queueKey("x");
             EXPECT_EQ(saving ? Flow::Restart : Flow::Loaded,
                       saving ? saveGame(session) : loadGame(session));
@@ -371,6 +371,10 @@ TEST_F(SavedGameTest, BadFilesAreReportedAndKept) {
          "Error  13  in line  21 ", "TARNOK5.DTA: line 6: not a saved game this program can read"},
         {"text after the last line", fixture.substr(0, fixture.size() - 1) + "more",
          "Error  13  in line  21 ", "TARNOK5.DTA: line 11: not a saved game this program can read"},
+        {"far too large", std::string(kMaxSavedGameBytes, ' ') + fixture, "Error  13  in line  21 ",
+         "TARNOK5.DTA is not a saved game: too large"},
+        {"binary", fixture.substr(0, 3) + std::string("\0\x01\x02", 3) + fixture.substr(3),
+         "Error  13  in line  21 ", "TARNOK5.DTA is not a saved game: binary data"},
         {"a directory", "", "Error  75  in line  20 ", "TARNOK5.DTA: is a directory"},
         {"a named pipe", "", "Error  75  in line  20 ", "TARNOK5.DTA: not a regular file"},
         {"a link to a directory", "", "Error  75  in line  20 ", "TARNOK5.DTA: is a directory"},

@@ -11,6 +11,8 @@ var tarnokWeb = (function () {
   var AUDIO_REST_MS = 2000;       // silence after which the audio context is suspended
   var NAME_PATTERN = tarnokSaves.NAME_PATTERN;
   var FAREWELL_KEY = 'tarnok-farewell';
+  var LARGEST_UPLOAD_READ = 1024 * 1024;  // larger files are refused on their size alone
+  var UPLOAD_LOOKED_AT = 32 * 1024;        // more than any saved game: all the game reads of one
 
   var canvas = document.getElementById('screen');
   var context = canvas.getContext('2d', { alpha: false });
@@ -140,24 +142,39 @@ var tarnokWeb = (function () {
     return null;
   }
 
+  // A saved game is a few hundred bytes. A file far larger is refused on its size, before a
+  // byte of it is read; of the rest only as much as the game looks at goes into its memory,
+  // which is given back at once, whatever the answer.
   function upload(file) {
+    if (file.size > LARGEST_UPLOAD_READ) return refuseUpload(checkUpload(file.name, new Uint8Array(0), file.size));
     file.arrayBuffer().then(function (buffer) {
       var bytes = new Uint8Array(buffer);
-      var report = checkUpload(bytes);
-      if (report) return setStatus(file.name + ' is not a saved game of TARNOK (' + report + '); it was not taken.');
+      var report = checkUpload(file.name, bytes, file.size);
+      if (report) return refuseUpload(report);
       var name = uploadName(file.name, tarnokSaves.files());
       if (name === null) return setStatus('All 99 saved-game numbers are taken; delete one first.');
       tarnokSaves.write(name, bytes);
       setStatus(file.name + ' is now ' + name + '.');
+    }, function (error) {
+      setStatus(file.name + ' could not be read: ' + error + '.');
     });
   }
 
-  function checkUpload(bytes) {
-    var pointer = Module._malloc(Math.max(1, bytes.length));
-    HEAPU8.set(bytes, pointer);
-    var report = UTF8ToString(Module._tarnok_check_upload(pointer, bytes.length));
-    Module._free(pointer);
-    return report;
+  function refuseUpload(report) {
+    setStatus(report + '; it was not taken.');
+  }
+
+  function checkUpload(fileName, bytes, size) {
+    var looked = bytes.subarray(0, Math.min(bytes.length, UPLOAD_LOOKED_AT));
+    var pointer = Module._malloc(Math.max(1, looked.length));
+    var name = newString(fileName);
+    try {
+      HEAPU8.set(looked, pointer);
+      return UTF8ToString(Module._tarnok_check_upload(name, pointer, looked.length, size));
+    } finally {
+      Module._free(pointer);
+      Module._free(name);
+    }
   }
 
   // --- Keys. ---

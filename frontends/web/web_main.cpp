@@ -21,7 +21,6 @@ namespace {
 // Where the build puts the console font (decompressed) and where saved games live.
 constexpr const char* kFontPath = "/font/default8x16.psf";
 constexpr const char* kSavesPath = "/saves";
-constexpr const char* kScratchPath = "/tmp";  // in memory only: uploads are tried here
 
 // Everything the page's handlers reach. Made once and kept for the life of the page: the
 // screen stays readable through the test hook after the game has ended.
@@ -94,11 +93,14 @@ EMSCRIPTEN_KEEPALIVE int tarnok_coach_on() {
     return game != nullptr && game->session != nullptr && game->session->coachOn ? 1 : 0;
 }
 
-// A saved game the player uploads: "" when the game would load it, else the game's report.
-EMSCRIPTEN_KEEPALIVE const char* tarnok_check_upload(const char* bytes, int length) {
+// A file the player uploads as a saved game: "" when the game would load it, else the game's
+// report of it. `length` bytes of it are at `bytes` (none when it was refused on its size).
+EMSCRIPTEN_KEEPALIVE const char* tarnok_check_upload(const char* fileName, const char* bytes,
+                                                     int length, double size) {
     if (game == nullptr) return "the game has not started yet";
     game->text = tarnok::savedGameUploadReport(
-        std::string_view(bytes, static_cast<std::size_t>(length)), kScratchPath);
+        fileName, std::string_view(bytes, static_cast<std::size_t>(length)),
+        static_cast<std::uint64_t>(size));
     return game->text.c_str();
 }
 
