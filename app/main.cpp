@@ -9,6 +9,8 @@
 
 #include "app/frontend_choice.h"
 #include "app/frontends.h"
+#include "app/saves_folder.h"
+#include "setup/fallback_store.h"
 #include "setup/file_store.h"
 #include "setup/options.h"
 
@@ -46,16 +48,27 @@ int main(int argc, char** argv) {
     const tarnok::ParsedOptions parsed =
         tarnok::parseOptions(std::vector<std::string>(argv + 1, argv + argc), environment);
     if (const int status = answerWithoutPlaying(parsed); status >= 0) return status;
-    const tarnok::ProgramOptions& options = parsed.options;
+    tarnok::ProgramOptions options = parsed.options;
+    tarnok::StartPlace place;
+    place.fromTerminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+    const tarnok::SaveFolders folders =
+        tarnok::chooseSaveFolders(options.savesFolder, place.fromTerminal, environment);
+    options.savesFolder = folders.saves;
+    options.dataFolder = folders.data;
+    options.tempFolder = folders.temp;
     // A folder that cannot hold the saved games is a mistake on the command line, told
     // before the screen starts rather than at the first save.
     std::string error;
-    if (!options.savesFolder.empty() && !tarnok::checkFolder(options.savesFolder, error)) {
+    if (folders.savesAsked && !tarnok::checkFolder(options.savesFolder, error)) {
         std::fprintf(stderr, "tarnok: %s\n", error.c_str());
         return tarnok::kExitUsage;
     }
-    tarnok::StartPlace place;
-    place.fromTerminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+    // The data folder is made when it is first needed; one that cannot be made leaves the
+    // games in the current folder, as before.
+    int makeError = 0;
+    if (!folders.savesAsked && !options.savesFolder.empty() &&
+        !tarnok::makePrivateFolders(options.savesFolder, makeError))
+        options.savesFolder.clear();
     place.display = tarnok::displayNamed(environment);
     place.windowBuilt = tarnok::haveWindow();
     if (tarnok::chooseFrontend(options.frontend, place) == tarnok::Frontend::Window)

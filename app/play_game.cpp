@@ -10,6 +10,8 @@ ProgramEnd playGame(TextScreen& screen, Backend& backend, const ProgramOptions& 
     screen.pauseStep = options.pauseStep;
     Session session(screen);
     session.savesFolder = options.savesFolder;
+    session.dataFolder = options.dataFolder;
+    session.tempFolder = options.tempFolder;
     session.skipIntro = options.skipIntro;
     session.coachOn = options.coach;
     session.expertOpponent = options.opponent == Opponent::Expert;

@@ -44,6 +44,11 @@ struct Session {
     // The odds of the game's target, kept across restarts while the target stays.
     std::unique_ptr<coach::Coach> odds;
     CoachRecord coaching;
+    // Where a game goes that the saves folder cannot take as the player leaves: the data
+    // folder (also home of the record of where it went), then a folder of the player's own
+    // in the temporary folder. "" for none.
+    std::string dataFolder;
+    std::string tempFolder;
 };
 
 // Back to the state of a fresh start; the screen and its backend stay, and so do the

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "setup/last_game.h"
 #include "setup/setup_narration.h"
 
 namespace tarnok {
@@ -72,6 +73,32 @@ void composeNotice(TextScreen& s) {
     showCursor(s, false);
 }
 
+// Where the game went when the player last left in the middle of one, told once: on row 24,
+// which the notice leaves blank, centred, in the notice's colours with the number bright.
+// A sentence too long for the row (a long folder name) goes on row 25.
+void showLastGame(Session& session) {
+    LastGame last;
+    if (!readLastGame(session.dataFolder, last)) return;
+    forgetLastGame(session.dataFolder);
+    TextScreen& s = session.screen;
+    const std::string sentence = lastGameSentence(last, session.savesFolder);
+    const std::string game = "game " + std::to_string(last.number);
+    const std::size_t at = sentence.find(game);
+    const std::size_t width = kColumns - 2;
+    std::string first = sentence;
+    std::string second;
+    if (first.size() > width) {
+        first = sentence.substr(0, at + game.size() + 3);  // "... game 3 in"
+        second = sentence.substr(first.size() + 1);
+        if (second.size() > width) second = "..." + second.substr(second.size() - width + 3);
+    }
+    const int column = static_cast<int>((kColumns - first.size()) / 2) + 1;
+    setColor(s, 7, 0);
+    printMarked(s, 24, column, first.substr(0, at), game, first.substr(at + game.size()));
+    if (!second.empty()) printAt(s, 25, static_cast<int>((kColumns - second.size()) / 2) + 1, second);
+    say(s, sentence);
+}
+
 }  // namespace
 
 Flow showNotice(Session& session) {
@@ -81,6 +108,8 @@ Flow showNotice(Session& session) {
     setColor(s, 7, 0);  // the colour a previous game left does not reach the notice
     clearScreen(s);
     composeNotice(s);
+    showLastGame(session);
+    moveCursor(s, 22, 28);
     setPages(s, 1, 1);
 
     setKeyPlace(s, KeyPlace::Continue);

@@ -42,6 +42,8 @@ enum class Opponent {
 struct ProgramOptions {
     Frontend frontend = Frontend::Automatic;
     std::string savesFolder;  // "" the current directory
+    std::string dataFolder;   // where a game goes that the saves folder cannot take; "" none
+    std::string tempFolder;   // the last place for such a game; "" none
     SoundOutput sound = SoundOutput::Speaker;
     std::chrono::microseconds pauseStep{1000};  // the length of one step of every pause
     bool skipIntro = false;                     // no notice, the title drawn at once

@@ -1,8 +1,5 @@
 #include "setup/saved_game.h"
 
-#include <cerrno>
-#include <vector>
-
 #include "game/game_loop.h"
 #include "game/narration.h"
 #include "screen/keys.h"
@@ -235,21 +232,6 @@ Flow continueLoadedGame(Session& session) {
     redrawGameScreen(session);
     say(session.screen, turnResumedSentence(session.game));
     return resumeTurn(session);
-}
-
-// Lowest number first, so that the player finds the game at the top of the list of numbers.
-std::string saveOnHangUp(Session& session) {
-    sweepStaleFiles(session.savesFolder);
-    std::vector<std::string> paths;
-    for (int number = 1; number <= 99; ++number)
-        paths.push_back(savedGamePath(session, number));
-    std::size_t chosen = 0;
-    const FileOutcome written =
-        placeUnderFreeName(paths, formatSavedGame(savedGameOf(session.game)), chosen);
-    if (written) return "game saved as " + printableName(paths[chosen]);
-    if (written.code == kErrTooManyFiles && written.error == EEXIST)
-        return "game not saved: all 99 game numbers (TARNOK1.DTA to TARNOK99.DTA) are taken";
-    return "game not saved: " + reasonFor(written);
 }
 
 }  // namespace tarnok
