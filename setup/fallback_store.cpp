@@ -45,8 +45,7 @@ FileOutcome placeInNewPrivateFolder(const std::string& root, const std::string& 
     if (mkdtemp(folder.data()) == nullptr)
         return {failureCodeForErrno(errno), kPlaceSaveCreate, errno};
     path = folder + "/" + fileName;
-    const int fd =
-        open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         const FileOutcome outcome{failureCodeForErrno(errno), kPlaceSaveCreate, errno};
         rmdir(folder.c_str());

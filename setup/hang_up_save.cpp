@@ -54,8 +54,8 @@ std::string saveOnHangUp(Session& session) {
     const FileOutcome own = placeInFolder(session.savesFolder, bytes, number);
     if (own) {
         noteLastGame(session.dataFolder, {number, session.savesFolder});
-        return "game saved as " + printableName(inFolder(session.savesFolder,
-                                                         savedGameFileName(number)));
+        return "game saved as " +
+               printableName(inFolder(session.savesFolder, savedGameFileName(number)));
     }
     const std::string why = reasonFor(own);
     const std::string shownFolder =
@@ -73,8 +73,7 @@ std::string saveOnHangUp(Session& session) {
     std::string path;
     if (!session.tempFolder.empty() &&
         placeInNewPrivateFolder(session.tempFolder, savedGameFileName(1), bytes, path)) {
-        noteLastGame(session.dataFolder,
-                     {1, std::filesystem::path(path).parent_path().string()});
+        noteLastGame(session.dataFolder, {1, std::filesystem::path(path).parent_path().string()});
         return "game saved as " + printableName(path) + note;
     }
     return "game not saved: " + why;

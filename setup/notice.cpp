@@ -95,7 +95,8 @@ void showLastGame(Session& session) {
     const int column = static_cast<int>((kColumns - first.size()) / 2) + 1;
     setColor(s, 7, 0);
     printMarked(s, 24, column, first.substr(0, at), game, first.substr(at + game.size()));
-    if (!second.empty()) printAt(s, 25, static_cast<int>((kColumns - second.size()) / 2) + 1, second);
+    if (!second.empty())
+        printAt(s, 25, static_cast<int>((kColumns - second.size()) / 2) + 1, second);
     say(s, sentence);
 }
 
