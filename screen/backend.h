@@ -80,6 +80,10 @@ class Backend {
     // key means anything). The same place usually comes many times in a row. A frontend with
     // on-screen keys offers that place's keys; the others ignore it.
     virtual void acceptKeys(KeyPlace /*place*/) {}
+    // The hang-up save is being written (true), or is done (false). A frontend that lets a
+    // program that no longer answers go at a later signal holds that back meanwhile: a save
+    // under way completes.
+    virtual void savingOnHangUp(bool /*underWay*/) {}
     // What the game just showed or asks, told as one plain sentence, for a screen reader.
     // Every frontend is handed the same sentences; one that cannot speak ignores them.
     virtual void say(std::string_view /*sentence*/) {}

@@ -72,6 +72,8 @@ class ScriptedBackend : public Backend {
     // next wait is not repeated), and the sentences told through say, in order.
     const std::vector<KeyPlace>& keyPlaces() const { return keyPlaces_; }
     const std::vector<std::string>& sentences() const { return sentences_; }
+    // The marks of the hang-up save, in order: true as it begins, false once it is done.
+    const std::vector<bool>& hangUpSaveMarks() const { return hangUpSaveMarks_; }
     void clearRecords();
 
     void present(const TextScreen& screen) override;
@@ -85,6 +87,7 @@ class ScriptedBackend : public Backend {
     void setNumLock(bool on) override;
     void acceptKeys(KeyPlace place) override;
     void say(std::string_view sentence) override;
+    void savingOnHangUp(bool underWay) override { hangUpSaveMarks_.push_back(underWay); }
     bool stopRequested() const override { return stop_; }
     bool hangUpRequested() const override {
         return hangUp_ || (hangUpAt_ >= 0 && now_ >= hangUpAt_);
@@ -120,6 +123,7 @@ class ScriptedBackend : public Backend {
     std::int64_t waits_ = 0;
     std::vector<KeyPlace> keyPlaces_;
     std::vector<std::string> sentences_;
+    std::vector<bool> hangUpSaveMarks_;
 };
 
 // The visible page as 25 lines of UTF-8 text, trailing blanks kept.

@@ -340,6 +340,10 @@ void say(TextScreen& s, std::string_view sentence) {
     if (!hangingUp(s)) s.backend->say(sentence);
 }
 
+void markHangUpSave(TextScreen& s, bool underWay) {
+    s.backend->savingOnHangUp(underWay);
+}
+
 void presentScreen(TextScreen& s) {
     if (!hangingUp(s)) show(s);
 }

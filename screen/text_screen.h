@@ -145,6 +145,8 @@ void setKeyPlace(TextScreen& s, KeyPlace place);
 void say(TextScreen& s, std::string_view sentence);
 // Shows the screen now, before something that may take a while.
 void presentScreen(TextScreen& s);
+// The hang-up save begins (true) or is done (false) (Backend::savingOnHangUp).
+void markHangUpSave(TextScreen& s, bool underWay);
 
 // Cell access for backends and tests; the row and column are 1-based.
 inline const Cell& cellAt(const Page& page, int row, int column) {

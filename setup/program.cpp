@@ -44,8 +44,12 @@ ProgramEnd runFlows(Session& session) {
                 return {kExitOk, ScreenAtExit::Keep, {}};
             case Flow::Stop:
                 return {kExitOk, ScreenAtExit::Clear, {}};
-            case Flow::HangUp:  // at a person's turn prompt or the totals screen
-                return {kExitOk, ScreenAtExit::Clear, saveOnHangUp(session)};
+            case Flow::HangUp: {  // at a person's turn prompt or the totals screen
+                markHangUpSave(s, true);
+                std::string farewell = saveOnHangUp(session);
+                markHangUpSave(s, false);
+                return {kExitOk, ScreenAtExit::Clear, std::move(farewell)};
+            }
         }
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <vector>
 
 namespace tarnok {
@@ -10,5 +12,33 @@ namespace tarnok {
 // SIGXFSZ is not among them: the program ignores it (makeFileLimitsErrors), so that a write
 // past a file size limit fails as an error; the crash signals have handlers of their own.
 std::vector<int> endingSignals();
+
+// The escape for a program that no longer answers: after the first ending signal, a third
+// lets the program go the signal's own way, unsaved. Only signals that come once the save has
+// had a fair chance count: those a second or more after the first. A shutdown sends several
+// kinds at once (SIGHUP, SIGTERM, SIGINT within a millisecond), and they are all the one
+// request. While the hang-up save is being written nothing lets the program go: a save under
+// way completes. Every member may be called from a signal handler.
+class EndingEscape {
+  public:
+    // Time after the first signal before another one counts.
+    static constexpr std::int64_t kFairChanceNanos = 1'000'000'000;
+
+    // An ending signal has come at `nowNanos` (monotonicNanos): true when the program is to
+    // be let go now.
+    bool letGo(std::int64_t nowNanos) noexcept;
+    // The hang-up save begins (true) or is done (false).
+    void holdForSave(bool underWay) noexcept { saving_.store(underWay); }
+    // As before the first signal.
+    void reset() noexcept;
+
+  private:
+    std::atomic<std::int64_t> firstAt_{-1};
+    std::atomic<int> counted_{0};
+    std::atomic<bool> saving_{false};
+};
+
+// The monotonic clock in nanoseconds; safe in a signal handler.
+std::int64_t monotonicNanos() noexcept;
 
 }  // namespace tarnok

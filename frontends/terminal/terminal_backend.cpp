@@ -363,4 +363,8 @@ bool TerminalBackend::hangUpRequested() const {
     return inputLost_ || (handleSignals_ && stopSignal() != 0);
 }
 
+void TerminalBackend::savingOnHangUp(bool underWay) {
+    if (handleSignals_) holdEscapeForSave(underWay);
+}
+
 }  // namespace tarnok

@@ -76,6 +76,7 @@ class TerminalBackend : public Backend {
     // Nothing here ends the game at once: a signal or a terminal that has gone is a hang-up.
     bool stopRequested() const override { return false; }
     bool hangUpRequested() const override;
+    void savingOnHangUp(bool underWay) override;
 
   private:
     TerminalBackend() = default;

@@ -19,7 +19,7 @@ namespace {
 
 // Everything here is touched by signal handlers, hence plain flags and fixed buffers.
 volatile std::sig_atomic_t stopSignalSeen = 0;
-volatile std::sig_atomic_t stopSignalCount = 0;
+EndingEscape escape;
 volatile std::sig_atomic_t suspendRequested = 0;
 volatile std::sig_atomic_t resumed = 0;
 volatile std::sig_atomic_t resized = 0;
@@ -82,14 +82,13 @@ void wakeWaiter() {
 
 // Ctrl-C, SIGTERM, SIGHUP and every other signal that would end the program: the game
 // notices in its wait, runs on to a place where it can be saved, and ends there. Should it
-// not answer (a third signal), the terminal is put back here and the signal takes its course.
+// not answer (EndingEscape), the terminal is put back here and the signal takes its course.
 void onStopSignal(int sig) {
     stopSignalSeen = sig;
-    stopSignalCount = stopSignalCount + 1;
     restartOutput();
     wakeWaiter();
     wakeThrough(stopPipe[1]);
-    if (stopSignalCount >= 3) {
+    if (escape.letGo(monotonicNanos())) {
         restoreTerminalNow();
         signal(sig, SIG_DFL);
         raise(sig);  // delivered as soon as this handler returns
@@ -140,7 +139,7 @@ void catchFlagSignal(int sig, void (*handler)(int), bool keepIgnored) {
 
 void catchTerminalSignals() {
     stopSignalSeen = 0;
-    stopSignalCount = 0;
+    escape.reset();
     suspendRequested = 0;
     resumed = 0;
     resized = 0;
@@ -225,6 +224,10 @@ void drainSignalWakes() {
 
 int stopSignal() {
     return stopSignalSeen;
+}
+
+void holdEscapeForSave(bool underWay) {
+    escape.holdForSave(underWay);
 }
 
 bool takeSuspendRequest() {

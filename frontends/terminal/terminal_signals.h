@@ -29,6 +29,9 @@ void releaseTerminalSignals();
 
 // The signal that asked the program to end, or 0.
 int stopSignal();
+// The hang-up save begins (true) or is done (false): meanwhile no signal lets the program go
+// unsaved (EndingEscape).
+void holdEscapeForSave(bool underWay);
 
 // A descriptor that becomes readable whenever one of the caught signals arrives, so that a
 // wait in poll() wakes for a signal even when it came just before the wait began; -1 when

@@ -136,6 +136,10 @@ bool WindowBackend::hangUpRequested() const {
     return closed_ || (handleSignals_ && windowStopSignal() != 0);
 }
 
+void WindowBackend::savingOnHangUp(bool underWay) {
+    if (handleSignals_) holdWindowEscapeForSave(underWay);
+}
+
 void WindowBackend::present(const TextScreen& screen) {
     wanted_ = screen;
     wanted_.backend = nullptr;

@@ -68,6 +68,7 @@ class WindowBackend : public Backend {
     void setNumLock(bool on) override { time_.setNumLock(on); }
     bool stopRequested() const override;
     bool hangUpRequested() const override;
+    void savingOnHangUp(bool underWay) override;
 
   private:
     using Clock = std::chrono::steady_clock;

@@ -15,7 +15,7 @@ namespace tarnok {
 namespace {
 
 volatile std::sig_atomic_t stopSignalSeen = 0;
-volatile std::sig_atomic_t stopSignalCount = 0;
+EndingEscape escape;
 
 constexpr int kMaxSignal = 65;
 std::array<struct sigaction, kMaxSignal> previous;
@@ -31,12 +31,11 @@ void poke() {
     errno = saved;
 }
 
-// A program that no longer answers (a third signal) is let go the signal's own way.
+// A program that no longer answers (EndingEscape) is let go the signal's own way.
 void onStopSignal(int sig) {
     stopSignalSeen = sig;
     poke();
-    stopSignalCount = stopSignalCount + 1;
-    if (stopSignalCount >= 3) {
+    if (escape.letGo(monotonicNanos())) {
         signal(sig, SIG_DFL);
         raise(sig);
     }
@@ -47,6 +46,7 @@ void onStopSignal(int sig) {
 void catchWindowStopSignals() {
     if (wakePipe[0] < 0 && pipe2(wakePipe, O_CLOEXEC) == 0)
         fcntl(wakePipe[1], F_SETFL, O_NONBLOCK);  // a full pipe already wakes the watcher
+    escape.reset();
     struct sigaction action {};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
@@ -86,6 +86,10 @@ void wakeWindowStopSignalWatcher() {
 
 int windowStopSignal() {
     return stopSignalSeen;
+}
+
+void holdWindowEscapeForSave(bool underWay) {
+    escape.holdForSave(underWay);
 }
 
 void raiseWindowStopSignal() {

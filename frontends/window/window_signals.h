@@ -13,6 +13,9 @@ bool waitForWindowStopSignal();
 void wakeWindowStopSignalWatcher();
 // The signal that asked the program to end, or 0.
 int windowStopSignal();
+// The hang-up save begins (true) or is done (false): meanwhile no signal lets the program go
+// unsaved (EndingEscape).
+void holdWindowEscapeForSave(bool underWay);
 // Ends the process by that signal once the window is closed, so that whoever started the
 // game sees it was interrupted. Returns only when no stop signal came.
 void raiseWindowStopSignal();

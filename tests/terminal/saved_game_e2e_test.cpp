@@ -138,6 +138,9 @@ TEST_F(SavedGameEndToEnd, ASaveUnderAFileSizeLimitIsReportedAndTheGameGoesOn) {
     ASSERT_TRUE(openMenu()) << pane->last().dump();
     pane->type("2");
     ASSERT_TRUE(enterGameNumber("7")) << pane->last().dump();
+    ASSERT_TRUE(pane->waitForText("Game 7 is saved already. Replace it? (Y/N)", kStep))
+        << pane->last().dump();
+    pane->type("y");
     ASSERT_TRUE(pane->waitForText("Press any key to continue...", kStep)) << pane->last().dump();
     const PaneCapture report = pane->last();
     EXPECT_EQ(std::make_pair(1, 1), report.find("Error  61  in line  11 ")) << report.dump();

@@ -389,7 +389,21 @@ class BrowserTest(unittest.TestCase):
             out.write(downloaded.replace(b'"ANN"', b"ANN,,,", 1)[:40])
         chooser.send_keys(bad)
         status = wait_until(lambda: self.driver.find_element("id", "status").text)
-        self.assertIn("TARNOK5.DTA is not a saved game of TARNOK (Error 13 in line 21; line 2:", status)
+        self.assertIn("TARNOK5.DTA: line 2: not a saved game this program can read; it was not taken.",
+                      status)
+        self.assertEqual(["TARNOK42.DTA"], self.page.saved_games())
+
+        # Far too large, and binary: each named for what it is. The large one is refused on
+        # its size: the game's memory does not grow by it.
+        memory = self.page.js("return HEAPU8.length")
+        for name, size, report in (("HUGE.DTA", 3 << 20, "HUGE.DTA is not a saved game: too large"),
+                                   ("PROGRAM.DTA", 600, "PROGRAM.DTA is not a saved game: binary data")):
+            with open(os.path.join(folder, name), "wb") as out:
+                out.write(b"\x7fELF\x02\x01\x01\x00" + b"\x00" * (size - 8))
+            chooser.send_keys(os.path.join(folder, name))
+            self.assertTrue(wait_until(lambda: report in self.driver.find_element("id", "status").text),
+                            self.driver.find_element("id", "status").text)
+        self.assertEqual(memory, self.page.js("return HEAPU8.length"))
         self.assertEqual(["TARNOK42.DTA"], self.page.saved_games())
 
         chooser.send_keys(path)  # its own number is taken: the lowest free one
