@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/frontends.h"
+#include "frontends/shared/ending_signals.h"
 #include "frontends/terminal/terminal_backend.h"
 #include "frontends/terminal/terminal_signals.h"
 #include "sound/speaker.h"
@@ -30,6 +31,9 @@ int playInTerminal(const ProgramOptions& options) {
     }
     TextScreen screen;
     const ProgramEnd end = playGame(screen, *terminal, options);
+    // The terminal gone without a signal (its reader went away: a window or tmux session
+    // closed) is a hang-up all the same.
+    const bool terminalLost = terminal->hangUpRequested() && stopSignal() == 0;
     speaker.close();  // before a stop signal ends the process below
     // The last page as it stands, for a screen that is to stay readable.
     terminal->present(screen);
@@ -40,6 +44,7 @@ int playInTerminal(const ProgramOptions& options) {
     // Ended by Ctrl-C, SIGTERM or SIGHUP: now that the terminal is back, die of that signal,
     // so that a shell or script running the game knows it was interrupted.
     raiseStopSignal();
+    if (terminalLost) endAsHungUp();
     return end.status;
 }
 

@@ -4,8 +4,10 @@
 #include <string>
 
 #include "app/frontends.h"
+#include "frontends/shared/ending_signals.h"
 #include "frontends/window/window_backend.h"
 #include "frontends/window/window_signals.h"
+#include "frontends/window/window_x11.h"
 #include "sound/speaker.h"
 
 namespace tarnok {
@@ -31,11 +33,16 @@ int playWindowGame(const ProgramOptions& options) {
     const ProgramEnd end = playGame(screen, *window, options);
     // The winner screen, the one page that stays, is left with Esc, so the player has seen
     // it: the window just closes.
+    const bool displayLost = window->stopReason() == WindowStop::DisplayLost;
     window->shutdown();
+    if (displayLost)
+        std::fprintf(stderr, "tarnok: lost the display: %s\n", x11LossReason().c_str());
     // The player closed the window during a game: where it went, for whoever started it.
     if (!end.farewell.empty()) std::fprintf(stderr, "tarnok: %s\n", end.farewell.c_str());
     // Ended by Ctrl-C, SIGTERM or SIGHUP: die of that signal, as the terminal game does.
     raiseWindowStopSignal();
+    // The display gone is the player gone, as a terminal's hang-up is.
+    if (displayLost) endAsHungUp();
     return end.status;
 }
 

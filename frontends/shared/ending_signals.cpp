@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <time.h>
+#include <unistd.h>
 
 namespace tarnok {
 
@@ -31,6 +32,16 @@ void EndingEscape::reset() noexcept {
     firstAt_.store(-1);
     counted_.store(0);
     saving_.store(false);
+}
+
+void endAsHungUp() {
+    signal(SIGHUP, SIG_DFL);
+    sigset_t hangUp;
+    sigemptyset(&hangUp);
+    sigaddset(&hangUp, SIGHUP);
+    sigprocmask(SIG_UNBLOCK, &hangUp, nullptr);
+    raise(SIGHUP);
+    _exit(128 + SIGHUP);  // not reached
 }
 
 std::int64_t monotonicNanos() noexcept {

@@ -38,6 +38,11 @@ class EndingEscape {
     std::atomic<bool> saving_{false};
 };
 
+// Ends the process by SIGHUP, as a hang-up ends a program: for a player lost without a
+// signal (a terminal whose reader went away, a window whose display did), once the game is
+// saved and the screen given back.
+[[noreturn]] void endAsHungUp();
+
 // The monotonic clock in nanoseconds; safe in a signal handler.
 std::int64_t monotonicNanos() noexcept;
 

@@ -73,6 +73,7 @@ bool WindowBackend::start(const WindowOptions& options, std::string& error) {
         shutdown();
         return false;
     }
+    watchX11Connection(window_);
     SDL_SetWindowMinimumSize(window_, kImageWidth / 4, kImageHeight / 4);
     SDL_StartTextInput();
     handleSignals_ = options.handleSignals;
@@ -104,9 +105,12 @@ WindowBackend::~WindowBackend() {
 void WindowBackend::shutdown() {
     if (canvas_ != nullptr) SDL_FreeSurface(canvas_);
     canvas_ = nullptr;
+    // A dead connection is left as it is: closing the window or SDL's video would only talk
+    // to it. The process ends soon after.
+    const bool talk = !(videoStarted_ && x11ConnectionLost());
     if (window_ != nullptr) {
         ignoreX11ErrorsFromNowOn();
-        SDL_DestroyWindow(window_);
+        if (talk) SDL_DestroyWindow(window_);
     }
     window_ = nullptr;
     if (signalWatcher_.joinable()) {
@@ -115,7 +119,7 @@ void WindowBackend::shutdown() {
         signalWatcher_.join();
     }
     if (speaker_ != nullptr) speaker_->close();  // lets the last beep play out
-    if (videoStarted_) releaseSdlSubsystem(SDL_INIT_VIDEO);
+    if (videoStarted_ && talk) releaseSdlSubsystem(SDL_INIT_VIDEO);
     videoStarted_ = false;
     if (handleSignals_) releaseWindowStopSignals();
     handleSignals_ = false;
@@ -123,7 +127,12 @@ void WindowBackend::shutdown() {
 
 WindowStop WindowBackend::stopReason() const {
     if (windowStopSignal() != 0) return WindowStop::Signal;
-    return closed_ ? WindowStop::Closed : WindowStop::None;
+    if (closed_) return WindowStop::Closed;
+    return displayLost() ? WindowStop::DisplayLost : WindowStop::None;
+}
+
+bool WindowBackend::displayLost() const {
+    return videoStarted_ && x11DisplayLost();
 }
 
 // Nothing ends the window's game without a word: closing it, or a stop signal, is the
@@ -133,7 +142,7 @@ bool WindowBackend::stopRequested() const {
 }
 
 bool WindowBackend::hangUpRequested() const {
-    return closed_ || (handleSignals_ && windowStopSignal() != 0);
+    return closed_ || displayLost() || (handleSignals_ && windowStopSignal() != 0);
 }
 
 void WindowBackend::savingOnHangUp(bool underWay) {
@@ -190,13 +199,14 @@ void WindowBackend::handleKeyDown(const SDL_KeyboardEvent& key) {
 }
 
 void WindowBackend::pumpEvents() {
-    if (window_ == nullptr) return;
+    if (window_ == nullptr || displayLost()) return;
     SDL_Event event;
     while (SDL_PollEvent(&event) == 1)
         handleEvent(event);
 }
 
 void WindowBackend::sleepFor(Clock::time_point until) {
+    if (displayLost()) return;
     SDL_Event event;
     if (until == Clock::time_point::max()) {
         if (SDL_WaitEvent(&event) == 1) handleEvent(event);

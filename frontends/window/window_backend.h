@@ -35,8 +35,9 @@ struct WindowOptions {
 // Why the window's game was asked to end.
 enum class WindowStop {
     None,
-    Closed,  // the player closed the window: the game's hang-up
-    Signal,  // Ctrl-C, SIGTERM or SIGHUP
+    Closed,       // the player closed the window: the game's hang-up
+    Signal,       // Ctrl-C, SIGTERM or SIGHUP
+    DisplayLost,  // the X server or the window gone under it: a hang-up, too
 };
 
 // The game in a window of its own: the VGA text screen drawn pixel for pixel by the
@@ -56,6 +57,9 @@ class WindowBackend : public Backend {
     // What the font loading had to say (the built-in copy was taken), or "".
     const std::string& fontNote() const { return fontNote_; }
     WindowStop stopReason() const;
+    // The display went away under the window (window_x11.h); the game counts it as the
+    // player gone, and the window is closed without a word to it.
+    bool displayLost() const;
 
     void present(const TextScreen& screen) override;
     std::string waitKey(std::chrono::microseconds timeout) override;

@@ -26,7 +26,7 @@ bool WindowBackend::prepareCanvas(SDL_Surface* surface) {
 }
 
 void WindowBackend::draw() {
-    if (window_ == nullptr || !wantedSet_) return;
+    if (window_ == nullptr || !wantedSet_ || displayLost()) return;
     const BlinkPhase phase = time_.blink().phaseAt(Clock::now());
     // A wake-up with nothing new (the page, the window, a blink that shows) draws nothing.
     const BlinkWatch watch = blinking();

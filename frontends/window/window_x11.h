@@ -1,16 +1,39 @@
 #pragma once
 
+#include <string>
+
+struct SDL_Window;
+
 namespace tarnok {
 
-// On X11, SDL sends its wake-up messages to the window over a second connection of its own,
-// and one still on its way when the window is destroyed comes back as an error when SDL
-// closes that connection. Xlib's default answer to an error is to end the process with
-// status 1, which would turn every end of the game into a failure.
+// X11's ways of failing, answered so that the game is never lost to them. Xlib's default
+// answer to an X error, and to the loss of the connection, is to end the process with status
+// 1: a game in progress would go unsaved.
+//
+// - An X error (a BadWindow about the game's window, which someone destroyed) means the
+//   window can no longer be trusted: the display counts as lost.
+// - The connection breaking (the X server gone, `xdotool windowkill`) is taken by Xlib's exit
+//   handler (libX11 1.7 and later), which returns instead of ending the process; Xlib then
+//   leaves the dead connection alone.
+// Either way the window's game is told, as if the player had gone (the hang-up), saves, and
+// no further call goes to SDL's video or to X.
+//
+// SDL sends its wake-up messages to the window over a second connection of its own, and one
+// still on its way when the window is destroyed comes back as an error when SDL closes that
+// connection: once the window is closing, errors are of no more interest.
 
-// Puts a handler of ours in front of Xlib's default one; call before SDL's video starts, so
-// that SDL keeps it as the handler it restores at its end. Until the window closes, errors
-// go on to the default handler as before.
+// Puts handlers of ours in front of Xlib's defaults; call before SDL's video starts, so that
+// SDL keeps them as the handlers it restores at its end.
 void watchX11Errors();
+// The window's own connection, once SDL has opened it: its loss is answered as above.
+void watchX11Connection(SDL_Window* window);
+// The display has been lost (an X error or a broken connection) since watchX11Errors.
+bool x11DisplayLost();
+// The connection itself is broken: nothing may be sent on it any more.
+bool x11ConnectionLost();
+// What happened to it, for the player: "the X server's connection was lost", "X error 3
+// (BadWindow)". "" while it is there.
+std::string x11LossReason();
 // From now on the window is closing and X errors are of no more interest: they are ignored.
 void ignoreX11ErrorsFromNowOn();
 

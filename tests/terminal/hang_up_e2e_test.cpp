@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, HangUpEndToEnd,
                          ::testing::Values(Ending{"SIGHUP", Going::Signal, SIGHUP, "129\n"},
                                            Ending{"SIGTERM", Going::Signal, SIGTERM, "143\n"},
                                            Ending{"CtrlC", Going::CtrlC, 0, "130\n"},
-                                           Ending{"WindowClosed", Going::WindowClosed, 0, nullptr}),
+                                           Ending{"WindowClosed", Going::WindowClosed, 0, "129\n"}),
                          [](const ::testing::TestParamInfo<Ending>& info) {
                              return std::string(info.param.how);
                          });

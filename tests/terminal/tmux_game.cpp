@@ -147,9 +147,14 @@ void endFromBoard(TmuxPane& pane) {
 }
 
 std::string recordedRun(const std::string& program) {
-    // What the program reads from the environment is left out unless the test sets it.
+    // What the program reads from the environment is left out unless the test sets it. Its
+    // data and temporary folders are where nothing can be made: a game a test leaves running
+    // is not saved into the home or the system's temporary folder when the test ends.
     return "sh -c " + shellQuote(
                           "unset NO_COLOR COLORTERM SSH_CONNECTION SSH_TTY TARNOK_SAVES; "
+                          "export XDG_DATA_HOME=" +
+                          std::string(kNoFolder) + " TMPDIR=" + std::string(kNoFolder) +
+                          "; "
                           "trap : INT TERM HUP; stty -g > before; " +
                           program + "; st=$?; stty -g > after; echo $st > status; exec sleep 600");
 }

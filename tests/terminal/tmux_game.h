@@ -59,4 +59,7 @@ std::vector<std::string> boardLook(const PaneCapture& c);
 // reads are unset; program may set them before its command.
 std::string recordedRun(const std::string& program);
 
+// A folder that cannot be made, for the program's data and temporary folders in the tests.
+inline constexpr const char* kNoFolder = "/proc/tarnok-tests";
+
 }  // namespace tarnok::testing

@@ -47,6 +47,8 @@ WindowGame::WindowGame(const std::string& program, const Options& options, const
         setenv("DISPLAY", options.display.c_str(), 1);
     }
     unsetenv("WAYLAND_DISPLAY");
+    setenv("XDG_DATA_HOME", options.dataHome.c_str(), 1);
+    setenv("TMPDIR", options.tempFolder.c_str(), 1);
     // A sanitizer build: the system's libraries' own leaks are no failure of the game.
     const char* lsan = std::getenv("LSAN_OPTIONS");
     const std::string ours = "print_suppressions=0:suppressions=" TARNOK_LEAK_SUPPRESSIONS;

@@ -10,6 +10,7 @@
 
 #include "frontends/window/window_view.h"
 #include "render/vga_font.h"
+#include "tests/terminal/tmux_game.h"
 #include "tests/terminal/tmux_pane.h"
 #include "tests/window/window_capture.h"
 
@@ -24,6 +25,10 @@ class WindowGame {
         std::vector<std::string> arguments;  // after the program's name
         std::string directory;               // where it runs
         PixelShape shape = PixelShape::Monitor;
+        // $XDG_DATA_HOME and $TMPDIR of the program: by default where nothing can be made,
+        // so that it keeps its games in its own folder and never in the home.
+        std::string dataHome = kNoFolder;
+        std::string tempFolder = kNoFolder;
     };
     WindowGame(const std::string& program, const Options& options, const VgaFont& font);
     ~WindowGame();  // a game still running is killed

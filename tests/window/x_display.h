@@ -17,6 +17,7 @@ class VirtualDisplay {
 
     bool started() const { return !name_.empty(); }
     const std::string& name() const { return name_; }  // ":N", for DISPLAY
+    pid_t serverPid() const { return server_; }        // to take the display away
 
   private:
     pid_t server_ = -1;
