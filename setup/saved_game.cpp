@@ -47,7 +47,7 @@ void holdProgress(TextScreen& s) {
 constexpr int kListRow = 15;
 constexpr int kListColumn = 26;
 
-void showSavedGames(Session& session) {
+std::string showSavedGames(Session& session) {
     TextScreen& s = session.screen;
     const std::string line = savedGamesLine(savedGameNumbers(session.savesFolder));
     const std::size_t width = kColumns - kListColumn;
@@ -61,7 +61,7 @@ void showSavedGames(Session& session) {
         print(s, std::string_view(line).substr(from, end - from));
         from = end;
     }
-    say(s, line);
+    return line;
 }
 
 enum class Answer { Yes, No, Cancel };
@@ -122,7 +122,8 @@ Flow askGameNumber(Session& session, int& gameNumber) {
     TextScreen& s = session.screen;
     gameNumber = 0;
     clearScreen(s);
-    showSavedGames(session);
+    // Told once, after the question, which a refused number asks again.
+    std::string savedList = showSavedGames(session);
     for (;;) {
         setColor(s, 7, 0);
         moveCursor(s, 13, 26);
@@ -136,6 +137,8 @@ Flow askGameNumber(Session& session, int& gameNumber) {
         print(s, "):");
         setKeyPlace(s, KeyPlace::Number);
         say(s, gameNumberQuestion());
+        if (!savedList.empty()) say(s, savedList);
+        savedList.clear();
         const FieldResult entry = editField(s, session.editor, "0987654321", 2);
         // Gone: as with Esc, back to the place that opened the menu.
         if (entry.endKey.empty()) return hangingUp(s) ? Flow::Continue : Flow::Stop;
