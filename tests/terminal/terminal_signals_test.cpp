@@ -99,17 +99,34 @@ TEST(TerminalSignals, ACaughtSignalIsNotedForTheGame) {
     }
 }
 
-// A second signal, say while the game is being saved, is noted like the first and lets the
-// save finish; only a third, from a player whom the program does not seem to answer, ends it
-// there and then, by that signal.
-TEST(TerminalSignals, ASecondSignalLetsTheSaveFinishAThirdEndsTheProgram) {
+// Several kinds of ending signal at once (a shutdown sends SIGHUP, SIGTERM and SIGINT
+// together) are one request to leave: the program goes on to its save. Only signals that come
+// a second or more after the first count toward letting a program that does not answer go,
+// at the third, by that signal; and none while the hang-up save is being written. (The
+// sleeps only ever make the second longer.)
+TEST(TerminalSignals, OnlySignalsAfterAFairChanceLetTheProgramGo) {
     EXPECT_EQ(200 + SIGINT, inChild([] {
                   catchTerminalSignals();
-                  raise(SIGTERM);
                   raise(SIGHUP);
-                  if (stopSignal() == 0) return 1;
+                  raise(SIGTERM);
                   raise(SIGINT);
+                  raise(SIGQUIT);
+                  if (stopSignal() == 0) return 1;
+                  usleep(1'100'000);
+                  raise(SIGTERM);  // the second that counts
+                  raise(SIGINT);   // the third
                   return 2;
+              }));
+    EXPECT_EQ(200 + SIGTERM, inChild([] {
+                  catchTerminalSignals();
+                  raise(SIGHUP);
+                  usleep(1'100'000);
+                  holdEscapeForSave(true);
+                  for (int i = 0; i < 5; ++i)
+                      raise(SIGTERM);
+                  holdEscapeForSave(false);
+                  raise(SIGTERM);  // the save is done: now it goes
+                  return 3;
               }));
 }
 
