@@ -5,9 +5,10 @@
 # platform library's (curses, SDL, Xlib, Emscripten) are refused alike.
 #   cmake -DSOURCE_DIR=<the source tree> -P check_core_headers.cmake
 set(core_folders game screen setup coach)
-# The saved games' files and folders: open, rename, fsync, stat, directory listings, and the
-# signal that a file size limit would otherwise kill the program with.
-set(posix_headers unistd.h fcntl.h dirent.h signal.h sys/stat.h sys/types.h)
+# The saved games' files and folders: open, rename, fsync, stat, directory listings, the
+# signal that a file size limit would otherwise kill the program with, and that limit itself,
+# which the last save of a game in progress raises to its hard value.
+set(posix_headers unistd.h fcntl.h dirent.h signal.h sys/stat.h sys/types.h sys/resource.h)
 
 set(core_sources "")
 foreach(folder IN LISTS core_folders)
