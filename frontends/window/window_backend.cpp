@@ -205,13 +205,15 @@ void WindowBackend::pumpEvents() {
         handleEvent(event);
 }
 
+// A wait with no end of its own still ends now and then: a connection to the X server that
+// breaks during SDL's wait leaves SDL waiting for events that never come, and only a wait
+// with a time limit comes back to see that the display is gone (and the game to save).
+constexpr auto kLongestIdleSleep = std::chrono::seconds(2);
+
 void WindowBackend::sleepFor(Clock::time_point until) {
     if (displayLost()) return;
     SDL_Event event;
-    if (until == Clock::time_point::max()) {
-        if (SDL_WaitEvent(&event) == 1) handleEvent(event);
-        return;
-    }
+    until = std::min(until, Clock::now() + kLongestIdleSleep);
     const auto wait = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
     const auto ms = std::clamp<std::int64_t>(wait.count(), 0, std::numeric_limits<int>::max());
     if (SDL_WaitEventTimeout(&event, static_cast<int>(ms)) == 1) handleEvent(event);
