@@ -3,6 +3,7 @@
 #include "game/coach_play.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "coach/game_view.h"
 
@@ -14,6 +15,12 @@ using coach::Then;
 
 // Units of the solve worked between two looks at the keyboard: a few milliseconds at most.
 constexpr long kThinkSlice = 20000;
+// A burst of slices ends after this many, or once this much time has passed; between two
+// bursts the game waits a moment, so that a frontend that only hears the player while it
+// sleeps (the page) hears keys and a closed tab a few tens of milliseconds late at most.
+constexpr int kSlicesPerBurst = 8;
+constexpr std::chrono::milliseconds kBurstLength{40};
+constexpr std::chrono::milliseconds kBetweenBursts{10};
 
 bool follows(const Session& session) {
     return session.coachOn;
@@ -142,6 +149,42 @@ coach::Coach& readyOdds(Session& session) {
     while (!coachThink(odds, 1'000'000)) {
     }
     return odds;
+}
+
+bool thinkABurst(Session& session) {
+    coach::Coach& odds = oddsOfTheTarget(session);
+    Backend& backend = *session.screen.backend;
+    const std::chrono::microseconds start = backend.timeOfDay();
+    for (int i = 0; i < kSlicesPerBurst; ++i) {
+        if (coachThink(odds, kThinkSlice)) return true;
+        const std::chrono::microseconds spent = backend.timeOfDay() - start;
+        if (spent < std::chrono::microseconds(0) || spent >= kBurstLength) break;
+    }
+    return false;
+}
+
+coach::Coach* expertOdds(Session& session) {
+    TextScreen& s = session.screen;
+    coach::Coach& odds = oddsOfTheTarget(session);
+    if (coachReady(odds)) return &odds;
+    say(s, "The expert is thinking.");
+    setKeyPlace(s, KeyPlace::None);
+    std::string shown;
+    // Keys typed meanwhile stay for the person's turn, as they do through the expert's pauses.
+    const std::chrono::microseconds step = std::max(s.pauseStep, std::chrono::microseconds(1));
+    const int steps = std::max(1, static_cast<int>(kBetweenBursts / step));
+    while (!thinkABurst(session)) {
+        const std::string line = expertThinkingLine(coachProgress(odds));
+        if (line != shown) overlay(session, line);
+        shown = line;
+        pauseSteps(s, steps);
+        if (stopRequested(s) || hangingUp(s)) {
+            liftCoachText(session);
+            return nullptr;
+        }
+    }
+    liftCoachText(session);
+    return &odds;
 }
 
 coach::Position positionNow(Session& session) {

@@ -17,9 +17,17 @@ constexpr double kNotedLoss = 0.02;
 void coachGameStarts(Session& session);
 // The odds of the game's target, made now if there are none for it (ready or not).
 coach::Coach& oddsOfTheTarget(Session& session);
-// The odds, made at once if needed and solved to the end if they were not ready: for the
-// expert, whose moves must not depend on how long anyone thought, and the review.
+// The odds, made at once if needed and solved to the end, without a look at the keyboard,
+// if they were not ready: only for callers that know they are ready, and for tools.
 coach::Coach& readyOdds(Session& session);
+// One burst of the solve between two looks at the backend: a few slices, a few tens of
+// milliseconds at most. True once the odds are ready.
+bool thinkABurst(Session& session);
+// The odds for the expert, whose moves must not depend on how long anyone thought: until
+// they are ready it says on the message line that it is thinking and works in bursts between
+// short pauses, so that the game answers and a stop or the player's going is seen at once.
+// Null when the program stops or the player goes first.
+coach::Coach* expertOdds(Session& session);
 
 // Where the current seat stands now, as a moment to roll or stand.
 coach::Position positionNow(Session& session);

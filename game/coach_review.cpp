@@ -3,6 +3,7 @@
 #include "game/coach_review.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "game/coach_play.h"
@@ -32,6 +33,30 @@ SeatReview* reviewOf(std::vector<SeatReview>& reviews, int seat) {
 void printAt(TextScreen& s, int row, int column, const std::string& text) {
     moveCursor(s, row, column);
     print(s, text);
+}
+
+// How long each look at the keyboard waits between two bursts of the solve.
+constexpr std::chrono::milliseconds kLook{10};
+
+// Draws on the winner screen and leaves its cursor and colours as they were.
+template <typename Draw>
+void drawKeeping(TextScreen& s, Draw draw) {
+    const int row = cursorRow(s);
+    const int column = cursorColumn(s);
+    const int foreground = s.foreground;
+    const int background = s.background;
+    draw();
+    setColor(s, foreground, background);
+    moveCursor(s, row, column);
+}
+
+void showThinking(TextScreen& s, const std::string& line) {
+    drawKeeping(s, [&] {
+        setColor(s, 7, 0);
+        moveCursor(s, kTitleRow, 1);
+        printSpaces(s, kColumns);
+        printAt(s, kTitleRow, 41 - static_cast<int>(line.size()) / 2, line);
+    });
 }
 
 }  // namespace
@@ -64,6 +89,32 @@ std::vector<SeatReview> reviewGame(Session& session) {
         r->luck += advice.chance - chanceIf(odds, t.from, Then::Roll);
     }
     return reviews;
+}
+
+bool waitForKeyWithReview(Session& session, std::string& key) {
+    TextScreen& s = session.screen;
+    coach::Coach& odds = oddsOfTheTarget(session);
+    if (!coachReady(odds)) {
+        std::string shown = thinkingLine(coachProgress(odds));
+        showThinking(s, shown);
+        say(s, "The coach is reviewing the game.");
+        for (;;) {
+            key = waitKeyFor(s, kLook);
+            if (!key.empty()) {
+                if (!opensHelp(s, key)) return true;
+                openHelp(s);
+                continue;
+            }
+            if (stopRequested(s) || hangingUp(s)) return false;
+            if (thinkABurst(session)) break;
+            const std::string line = thinkingLine(coachProgress(odds));
+            if (line != shown) showThinking(s, line);
+            shown = line;
+        }
+        showThinking(s, "");
+    }
+    drawKeeping(s, [&] { drawReview(session); });
+    return waitForKey(s, key);
 }
 
 std::string reviewMatched(const SeatReview& r) {

@@ -150,6 +150,10 @@ std::string thinkingLine(double progress) {
     return "The coach is thinking: " + percent(progress, 0);
 }
 
+std::string expertThinkingLine(double progress) {
+    return "The expert is thinking: " + percent(progress, 0);
+}
+
 std::string hintSentence(const CoachMove& best, bool approximate) {
     return "Best move: " + moveWords(best) + ", " + chanceWords(best.chance, approximate) +
            " to win.";

@@ -29,6 +29,8 @@ std::vector<std::string> alternativesLines(const std::vector<CoachMove>& alterna
 std::string noteLine(coach::Then chosen, double givenAway, const CoachMove& best, bool approximate);
 // While the odds of the target are still being worked out.
 std::string thinkingLine(double progress);
+// While the expert opponent waits for them: "The expert is thinking: 40%".
+std::string expertThinkingLine(double progress);
 
 // The same, as whole sentences for a screen reader.
 std::string hintSentence(const CoachMove& best, bool approximate);

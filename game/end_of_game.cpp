@@ -75,7 +75,6 @@ Flow announceWinner(Session& session) {
     print(s, "A FINAL SCORE OF");
     printNumber(s, player.total);
     print(s, "POINTS.");
-    if (session.coachOn) drawReview(session);
     moveCursor(s, 25, 18);
     print(s, "Press any key to play again (or ");
     setColor(s, 15, 0);
@@ -87,7 +86,9 @@ Flow announceWinner(Session& session) {
     say(s, winnerSentence(g));
     say(s, winnerPrompt());
     std::string key;
-    if (!waitForKey(s, key)) return Flow::Stop;
+    // The review below comes when the coach is ready; the screen answers keys meanwhile.
+    const bool answered = session.coachOn ? waitForKeyWithReview(session, key) : waitForKey(s, key);
+    if (!answered) return Flow::Stop;
     return key == kKeyEsc ? Flow::Exit : Flow::Restart;
 }
 

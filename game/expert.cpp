@@ -4,6 +4,7 @@
 
 #include "coach/coach.h"
 #include "game/coach_play.h"
+#include "game/computer.h"
 #include "game/roll.h"
 #include "game/scoring.h"
 #include "game/turn_events.h"
@@ -58,7 +59,11 @@ Flow playExpertTurn(Session& session) {
     TextScreen& s = session.screen;
     GameState& g = session.game;
     // Its moves must not depend on how long anyone thought: the odds are finished first.
-    coach::Coach& odds = readyOdds(session);
+    // Once the player has gone nobody waits for them: the classic computer plays the turn,
+    // so that the game reaches its save point at once.
+    coach::Coach* ready = expertOdds(session);
+    if (ready == nullptr) return stopRequested(s) ? Flow::Stop : playComputerTurn(session);
+    coach::Coach& odds = *ready;
     for (;;) {
         pauseSteps(s, session.computerPause);
         if (stopRequested(s)) return Flow::Stop;

@@ -10,6 +10,7 @@
 #include "game/coach_review.h"
 #include "game/expert.h"
 #include "game/game_loop.h"
+#include "game/narration.h"
 #include "game/roll.h"
 #include "game/scoring.h"
 #include "game/turn.h"
@@ -160,6 +161,65 @@ TEST_F(CoachPlay, TheCoachThinksAboutANewTarget) {
     EXPECT_TRUE(coach::coachReady(*session.odds));
 }
 
+std::string thinkingLineFor(int percent) {
+    return "The expert is thinking: " + std::to_string(percent) + "%";
+}
+
+// The expert at a target beyond the shipped odds: it says on the message line that it is
+// thinking, the solve goes on in bursts between pauses that let the game answer, and the
+// line is gone once it plays.
+TEST_F(CoachPlay, TheExpertThinksWhereAllCanSeeIt) {
+    seatPeople({"ANN"}, 10050);
+    session.expertOpponent = true;
+    coachGameStarts(session);
+    ASSERT_FALSE(coach::coachReady(*session.odds));
+    g.currentSeat = 0;
+    g.computerToMove = true;
+    startTurn(session);
+    backend.recordMessages = true;
+    queueRoll({2, 3, 4, 6, 2, 3});  // nothing scores: the turn ends at once
+    backend.queueKey(" ", 3'600'000'000);
+    ASSERT_EQ(Flow::Continue, playExpertTurn(session));
+    EXPECT_TRUE(coach::coachReady(*session.odds));
+    std::vector<int> percents;
+    for (const auto& m : backend.messages) {
+        const std::string text = m.text.substr(1, 30);
+        const std::size_t at = text.find("The expert is thinking: ");
+        if (at == std::string::npos) continue;
+        const int percent = std::stoi(text.substr(at + 24));
+        percents.push_back(percent);
+        // Centred on the message line, grey on black like the coach's other texts.
+        std::string line = thinkingLineFor(percent);
+        line = std::string(15 - line.size() / 2, ' ') + line;
+        EXPECT_EQ(line + std::string(30 - line.size(), ' '), text);
+        EXPECT_EQ(std::string(30, '7'), m.colours.substr(1, 30));
+    }
+    ASSERT_GE(percents.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+    EXPECT_LT(percents.front(), percents.back());
+    // The line went once the odds were ready, before the dice were thrown.
+    EXPECT_EQ(std::string::npos, backend.messages.back().text.find("thinking"));
+    EXPECT_TRUE(std::find(backend.sentences().begin(), backend.sentences().end(),
+                          "The expert is thinking.") != backend.sentences().end());
+}
+
+// The player goes while the expert thinks: nobody is left to wait for, so the classic
+// computer plays the turn at once and the game is at the person's turn prompt, to be saved
+// there, with the solve left unfinished.
+TEST_F(CoachPlay, AHangUpWhileTheExpertThinks) {
+    seatPeople({"ANN"}, 10050);
+    session.expertOpponent = true;
+    g.currentSeat = 1;  // the computer's turn comes next
+    backend.hangUpAt(30'000);
+    EXPECT_EQ(Flow::HangUp, runGame(session));
+    EXPECT_FALSE(g.computerToMove);
+    EXPECT_EQ(1, g.currentSeat);
+    EXPECT_EQ(30'000, backend.nowMicros());
+    ASSERT_TRUE(session.odds);
+    EXPECT_FALSE(coach::coachReady(*session.odds));
+    EXPECT_GT(coach::coachProgress(*session.odds), 0.0);
+}
+
 // A short game to 300 between two people: the winner screen keeps its lines and gains the
 // review below them.
 TEST_F(CoachPlay, TheReviewBelowTheWinnerScreen) {
@@ -182,6 +242,43 @@ TEST_F(CoachPlay, TheReviewBelowTheWinnerScreen) {
     EXPECT_EQ(0, review[1].decisions);
     EXPECT_GT(review[0].luck, 0.0);
     EXPECT_LT(review[1].luck, 0.0);
+}
+
+// The winner screen at a target whose odds are still being worked out: its own lines come at
+// once with a thinking line in the review's place, a key acts at once, and the review takes
+// that place only once it is ready.
+TEST_F(CoachPlay, TheWinnerScreenComesBeforeItsReview) {
+    struct Case {
+        std::int64_t keyAt;  // the Esc that ends the screen
+        bool reviewed;
+    };
+    for (const Case c : {Case{20'000, false}, Case{3'600'000'000, true}}) {
+        backend.clearRecords();
+        seatPeople({"ANN", "BOB"}, 10050);
+        session.coachOn = true;
+        session.odds.reset();
+        coachGameStarts(session);
+        ASSERT_FALSE(coach::coachReady(*session.odds));
+        g.players[1].total = 10100;
+        g.players[2].total = 9000;
+        g.finalRound = true;
+        g.markBreaker = 1;
+        backend.queueKey(kKeyEsc, backend.nowMicros() + c.keyAt);
+        EXPECT_EQ(Flow::Exit, announceWinner(session));
+        EXPECT_NE(std::string::npos, visibleRow(screen, 12).find("ANN WINS THE GAME WITH"));
+        EXPECT_NE(std::string::npos, visibleRow(screen, 25).find("Press any key to play again"));
+        EXPECT_EQ(c.reviewed, coach::coachReady(*session.odds));
+        const std::string row15 = visibleRow(screen, 15);
+        EXPECT_EQ(c.reviewed, row15.find("THE COACH'S REVIEW") != std::string::npos) << row15;
+        EXPECT_EQ(!c.reviewed, row15.find("The coach is thinking: ") != std::string::npos) << row15;
+        const std::vector<std::string>& said = backend.sentences();
+        const auto review = std::find_if(said.begin(), said.end(), [](const std::string& x) {
+            return x.starts_with("The coach's review.");
+        });
+        EXPECT_EQ(c.reviewed, review != said.end());
+        // Told after the winner and the prompt, as it is drawn after them.
+        EXPECT_TRUE(std::find(said.begin(), review, winnerPrompt()) != review);
+    }
 }
 
 // The expert computer, turn after turn from many totals, set aside exactly the dice of the
