@@ -116,5 +116,37 @@ INSTANTIATE_TEST_SUITE_P(Ways, DisplayLoss,
                              return std::string();
                          });
 
+// Three different ending signals at once, as a shutdown sends them: one request to leave,
+// not a program that does not answer. The game is saved every time.
+struct WindowSignalStorm : ::testing::TestWithParam<int> {
+    VgaFont font;
+    TempDirectory directory;
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(loadVgaFont(kDefaultFontPath, font, error)) << error;
+    }
+};
+
+TEST_P(WindowSignalStorm, ThreeKindsAtOnceSaveTheGame) {
+    VirtualDisplay display;
+    ASSERT_TRUE(display.started()) << "Xvfb did not start";
+    WindowGame::Options options;
+    options.display = display.name();
+    options.arguments = {"--window", "--no-sound"};
+    options.directory = directory.path();
+    WindowGame game(TARNOK_BINARY, options, font);
+    ASSERT_TRUE(game.findWindow()) << game.errorOutput();
+    ASSERT_TRUE(DisplayLoss::reachBoard(game)) << game.last().dump();
+    for (int sig : {SIGHUP, SIGTERM, SIGINT})
+        kill(game.pid(), sig);
+    const std::optional<int> status = game.waitForExit(kStep);
+    EXPECT_TRUE(status == 128 + SIGHUP || status == 128 + SIGTERM || status == 128 + SIGINT)
+        << status.value_or(-1);
+    EXPECT_EQ("tarnok: game saved as TARNOK1.DTA\n", game.errorOutput());
+    EXPECT_TRUE(std::filesystem::exists(directory.file("TARNOK1.DTA")));
+}
+
+INSTANTIATE_TEST_SUITE_P(ThreeTimes, WindowSignalStorm, ::testing::Range(1, 4));
+
 }  // namespace
 }  // namespace tarnok::testing
