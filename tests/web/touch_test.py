@@ -122,6 +122,19 @@ class TouchTest(unittest.TestCase):
         self.assertEqual(["Continue", "Help"], self.page.key_labels())
         self.press("Continue", lambda: self.page.place() == "Title")
 
+    def begin_the_setup(self):
+        """From the title to the setup's first question with one tap of Begin. The title takes
+        a key only after one of its passes, and one tapped meanwhile after its credit's pause,
+        so a tap is given time to be read before another: on a busy machine a second tap made
+        too soon lands on the number bar that has taken Begin's place, and types a digit."""
+        page = self.page
+        def begun():
+            if page.place() == "Title" and page.tap_key("Begin"):
+                page.wait_place("Number", 20)
+            return page.place() == "Number"
+        self.assertTrue(wait_until(begun, 90), page.screen())
+        self.assertTrue(page.wait_text("How many players?"), page.screen())
+
     def to_the_first_turn(self, names=("ann",), target=TARGET):
         """The notice, the title and the setup by taps and the name field, to the first turn
         of the first player (with one player, after the computer's turn if it begins)."""
@@ -129,10 +142,7 @@ class TouchTest(unittest.TestCase):
         self.assertTrue(page.wait_text("is free software"), page.screen())
         self.through_the_title()
         self.assertEqual(["Begin", "Menu (Esc)", "Help"], page.key_labels())
-        # The title takes a key only after one of its passes: tap until the setup asks.
-        self.assertTrue(wait_until(lambda: page.place() == "Number" or
-                                   (page.tap_key("Begin") and page.wait_text("How many players?", 0.7)), 30),
-                        page.screen())
+        self.begin_the_setup()
         self.assertEqual(["1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "\u232b", "Enter", "Esc", "Help"],
                          page.key_labels())
         self.type_number(str(len(names)))
@@ -329,8 +339,7 @@ class TouchTest(unittest.TestCase):
         page.open()
         self.assertTrue(page.wait_text("is free software"), page.screen())
         self.through_the_title()
-        self.assertTrue(wait_until(lambda: page.place() == "Number" or
-                                   (page.tap_key("Begin") and page.wait_text("How many players?", 0.7)), 30))
+        self.begin_the_setup()
         self.assertTrue(page.wait_quiet())
         before = page.js("return tarnok.draws")
         time.sleep(1.5)
