@@ -9,6 +9,7 @@ import sys
 import tempfile
 import time
 import unittest
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import page_driver  # noqa: E402
@@ -21,6 +22,37 @@ TICK = 1 / 18.2  # one tick of the PC's clock, the unit of a tone's length
 def read_file(path):
     with open(path, "rb") as f:
         return f.read()
+
+
+# The frames drawn so far and the CRC-32 of each of the canvas's 400 rows, read in one go, so
+# that no frame comes between them.
+CANVAS_ROW_SUMS = """
+var table = [];
+for (var n = 0; n < 256; n++) {
+  var c = n;
+  for (var k = 0; k < 8; k++) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+  table.push(c >>> 0);
+}
+var data = document.getElementById('screen').getContext('2d').getImageData(0, 0, 720, 400).data;
+var sums = [];
+for (var y = 0; y < 400; y++) {
+  var crc = 0xFFFFFFFF;
+  for (var i = y * 2880; i < (y + 1) * 2880; i++) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >>> 8);
+  sums.push((crc ^ 0xFFFFFFFF) >>> 0);
+}
+return [tarnok.draws, sums];
+"""
+
+
+def rows_in_order(shown, rows):
+    """Every shown row is one of the image's rows, unblended, in their order."""
+    source = 0
+    for row in shown:
+        while source < len(rows) and rows[source] != row:
+            source += 1
+        if source == len(rows):
+            return False
+    return True
 
 
 class BrowserTest(unittest.TestCase):
@@ -99,15 +131,21 @@ class BrowserTest(unittest.TestCase):
             "width": 1000, "height": 580, "deviceScaleFactor": 1, "mobile": False})
         self.addCleanup(self.driver.execute_cdp_cmd, "Emulation.clearDeviceMetricsOverride", {})
         self.assertTrue(wait_until(lambda: canvas.size == {"width": 720, "height": 540}), canvas.size)
-        shot_width, shot_height, shot = read_png(canvas.screenshot_as_png)
-        self.assertEqual((720, 540), (shot_width, shot_height))
-        golden_rows = [golden[y * 2880:(y + 1) * 2880] for y in range(400)]
-        source = 0
-        for y in range(540):
-            row = shot[y * 2880:(y + 1) * 2880]
-            while source < 400 and golden_rows[source] != row:
-                source += 1
-            self.assertLess(source, 400, "shown row %d is no row of the image" % y)
+        # The notice gives way to the title after five seconds, which a loaded machine may
+        # take to get here, and the title blinks: the shot is compared with the canvas as it
+        # was just before and just after it, looked at again until at most one frame was drawn
+        # in between (the shot then shows one of the two).
+        def shown_rows_are_image_rows():
+            drawn_before, rows_before = self.page.js(CANVAS_ROW_SUMS)
+            shot_width, shot_height, shot = read_png(canvas.screenshot_as_png)
+            drawn_after, rows_after = self.page.js(CANVAS_ROW_SUMS)
+            self.assertEqual((720, 540), (shot_width, shot_height))
+            if drawn_after - drawn_before > 1:
+                return None
+            shown = [zlib.crc32(shot[y * 2880:(y + 1) * 2880]) for y in range(540)]
+            return any(rows_in_order(shown, rows) for rows in (rows_before, rows_after))
+        self.assertTrue(wait_until(shown_rows_are_image_rows, 120, 0),
+                        "a shown row is no row of the image")
 
         resources = self.page.js("return performance.getEntriesByType('resource')"
                                  ".map(function (e) { return e.name; })")
