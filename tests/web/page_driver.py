@@ -130,11 +130,25 @@ class Page:
 
     def forget_storage(self):
         """Empties the origin's saved games: the tab leaves the page first, so that nothing
-        holds the database open."""
+        holds the database open. The page saves its game as it goes, and on a busy machine
+        that save may land after the first clearing: cleared until a page of the origin
+        finds nothing left."""
         self.driver.get("about:blank")
         origin = self.url.rstrip("/")
-        self.driver.execute_cdp_cmd("Storage.clearDataForOrigin",
-                                    {"origin": origin, "storageTypes": "all"})
+        for _ in range(20):
+            self.driver.execute_cdp_cmd("Storage.clearDataForOrigin",
+                                        {"origin": origin, "storageTypes": "all"})
+            # A page of the origin without the game, to look at what the origin holds.
+            self.driver.get(self.url + "no-such-page.html")
+            left = self.driver.execute_async_script(
+                "var done = arguments[arguments.length - 1];"
+                "indexedDB.databases().then(function (dbs) {"
+                "  done(dbs.length + localStorage.length); });")
+            self.driver.get("about:blank")
+            if left == 0:
+                return
+            time.sleep(0.2)
+        raise AssertionError("the page's storage could not be emptied")
 
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
