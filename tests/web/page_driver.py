@@ -10,6 +10,7 @@ import sys
 import tempfile
 import threading
 import time
+import unittest
 import zlib
 
 SKIPPED = 77  # CTest's skip code (SKIP_RETURN_CODE)
@@ -66,6 +67,24 @@ def check_tools():
     for path in (CHROMIUM, CHROMEDRIVER):
         if not os.access(path, os.X_OK):
             skip(path + " is not installed (scripts/deps.sh installs it)")
+
+
+def read_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def run_tests(doc, folders, take):
+    """The calling file's tests: its first `folders` arguments are folders, the built page's
+    first, handed to `take`; the rest go to unittest. Skips when the page was not built."""
+    if len(sys.argv) < 1 + folders:
+        sys.exit(doc)
+    take(*sys.argv[1:1 + folders])
+    check_tools()
+    if not os.path.exists(os.path.join(sys.argv[1], "tarnok.wasm")):
+        skip("the page was not built in " + sys.argv[1])
+    program = unittest.main(argv=[sys.argv[0]] + sys.argv[1 + folders:], exit=False, verbosity=2)
+    sys.exit(0 if program.result.wasSuccessful() else 1)
 
 
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
