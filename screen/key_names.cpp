@@ -54,4 +54,34 @@ std::string keyRefusedSentence(std::string_view key) {
     return keyName(key) + " refused.";
 }
 
+const char* keyPlaceName(KeyPlace place) {
+    switch (place) {
+        case KeyPlace::None:
+            return "None";
+        case KeyPlace::Continue:
+            return "Continue";
+        case KeyPlace::Enter:
+            return "Enter";
+        case KeyPlace::Title:
+            return "Title";
+        case KeyPlace::Number:
+            return "Number";
+        case KeyPlace::Name:
+            return "Name";
+        case KeyPlace::Turn:
+            return "Turn";
+        case KeyPlace::Totals:
+            return "Totals";
+        case KeyPlace::Menu:
+            return "Menu";
+        case KeyPlace::Winner:
+            return "Winner";
+        case KeyPlace::YesNo:
+            return "YesNo";
+        case KeyPlace::Help:
+            return "Help";
+    }
+    return "None";
+}
+
 }  // namespace tarnok

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "screen/key_names.h"
 #include "screen/keys.h"
 #include "screen/scripted_backend.h"
 #include "setup/program.h"
@@ -47,36 +48,6 @@ struct PlaceProbe : ScriptedBackend {
   private:
     std::string shown_;
 };
-
-const char* placeName(KeyPlace place) {
-    switch (place) {
-        case KeyPlace::None:
-            return "None";
-        case KeyPlace::Continue:
-            return "Continue";
-        case KeyPlace::Enter:
-            return "Enter";
-        case KeyPlace::Title:
-            return "Title";
-        case KeyPlace::Number:
-            return "Number";
-        case KeyPlace::Name:
-            return "Name";
-        case KeyPlace::Turn:
-            return "Turn";
-        case KeyPlace::Totals:
-            return "Totals";
-        case KeyPlace::Menu:
-            return "Menu";
-        case KeyPlace::Winner:
-            return "Winner";
-        case KeyPlace::YesNo:
-            return "YesNo";
-        case KeyPlace::Help:
-            return "Help";
-    }
-    return "?";
-}
 
 // The random draws, in the order the game makes them.
 using Draws = std::vector<double>;
@@ -188,7 +159,7 @@ TEST(KeyPlaces, EveryPlaceNamesItsKeys) {
             backend.queueRandom(d);
         runProgram(session);
         ASSERT_TRUE(backend.reached);
-        EXPECT_STREQ(placeName(c.expected), placeName(backend.placeAtWait));
+        EXPECT_STREQ(keyPlaceName(c.expected), keyPlaceName(backend.placeAtWait));
         EXPECT_NE(std::string::npos, backend.screenAtWait.find(c.shownThere))
             << backend.screenAtWait;
     }
@@ -207,7 +178,7 @@ TEST(KeyPlaces, ARollNamesNoKeysWhileTheDiceFall) {
     runProgram(session);
     std::vector<std::string> places;
     for (KeyPlace place : backend.keyPlaces())
-        places.emplace_back(placeName(place));
+        places.emplace_back(keyPlaceName(place));
     ASSERT_GE(places.size(), 3u);
     EXPECT_EQ((std::vector<std::string>{"Turn", "None", "Turn"}),
               std::vector<std::string>(places.end() - 3, places.end()));

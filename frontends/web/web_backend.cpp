@@ -6,6 +6,7 @@
 
 #include "frontends/web/screen_reading.h"
 #include "frontends/web/web_browser.h"
+#include "screen/key_names.h"
 #include "screen/scripted_backend.h"
 
 namespace tarnok {
@@ -14,37 +15,6 @@ namespace {
 
 // Browsers hold back timers that are set again and again from timers to about 4 ms.
 constexpr auto kShortestSleep = std::chrono::milliseconds(4);
-
-// The page knows the places by these names (keys.js).
-const char* placeName(KeyPlace place) {
-    switch (place) {
-        case KeyPlace::None:
-            return "None";
-        case KeyPlace::Continue:
-            return "Continue";
-        case KeyPlace::Enter:
-            return "Enter";
-        case KeyPlace::Title:
-            return "Title";
-        case KeyPlace::Number:
-            return "Number";
-        case KeyPlace::Name:
-            return "Name";
-        case KeyPlace::Turn:
-            return "Turn";
-        case KeyPlace::Totals:
-            return "Totals";
-        case KeyPlace::Menu:
-            return "Menu";
-        case KeyPlace::Winner:
-            return "Winner";
-        case KeyPlace::YesNo:
-            return "YesNo";
-        case KeyPlace::Help:
-            return "Help";
-    }
-    return "None";
-}
 
 GameRandom::Entropy browserRandomWords() {
     GameRandom::Entropy words{};
@@ -111,7 +81,7 @@ void WebBackend::refresh() {
 }
 
 void WebBackend::acceptKeys(KeyPlace place) {
-    const std::string name = placeName(place);
+    const std::string name = keyPlaceName(place);
     if (name == place_) return;
     place_ = name;
     browserKeyPlace(place_.c_str());
