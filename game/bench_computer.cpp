@@ -13,6 +13,7 @@
 #include <limits>
 #include <string>
 
+#include "game/bench_backend.h"
 #include "game/computer.h"
 #include "game/game_loop.h"
 #include "game/scoring.h"
@@ -30,28 +31,6 @@ using Clock = std::chrono::steady_clock;
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
-
-// Nothing waits for real time: pauses take none, and an empty poll lets a whole virtual
-// second pass, so the computer's two-second look at a roll costs three polls, not 2000.
-// The game only ever waits for a key with nobody to press it at the mark screen, and only
-// a turn that makes 10000 points at once gets there: a key is given then.
-class BenchBackend : public ScriptedBackend {
-  public:
-    explicit BenchBackend(const Session* session) : session_(session) {
-        setZeroPauses(true);
-        setPollMicros(1000000);
-        setIdleLimit(std::numeric_limits<std::int64_t>::max());
-    }
-    std::string waitKey(std::chrono::microseconds timeout) override {
-        if (session_->game.finalRound) return " ";
-        return ScriptedBackend::waitKey(timeout);
-    }
-    // Told but not kept: a long run would hold millions of sentences.
-    void say(std::string_view) override {}
-
-  private:
-    const Session* session_;
-};
 
 struct TurnFigures {
     double turnsPerSecond = 0;

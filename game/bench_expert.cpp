@@ -15,6 +15,7 @@
 #include <limits>
 #include <string>
 
+#include "game/bench_backend.h"
 #include "game/coach_play.h"
 #include "game/computer.h"
 #include "game/expert.h"
@@ -29,25 +30,6 @@ namespace tarnok {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Nothing waits for real time; the mark screen, the only wait for a key with nobody to press
-// it, gets one.
-class BenchBackend : public ScriptedBackend {
-  public:
-    explicit BenchBackend(const Session* session) : session_(session) {
-        setZeroPauses(true);
-        setPollMicros(1000000);
-        setIdleLimit(std::numeric_limits<std::int64_t>::max());
-    }
-    std::string waitKey(std::chrono::microseconds timeout) override {
-        if (session_->game.finalRound) return " ";
-        return ScriptedBackend::waitKey(timeout);
-    }
-    void say(std::string_view) override {}
-
-  private:
-    const Session* session_;
-};
 
 // The winner as the winner screen finds it: the highest total, the breaker keeping a tie.
 int winnerOf(const GameState& g) {
