@@ -18,6 +18,7 @@
 #include "setup/notice.h"
 #include "setup/saved_game.h"
 #include "setup/saved_game_file.h"
+#include "tests/child_limits.h"
 #include "tests/saved_game_states.h"
 #include "tests/temp_directory.h"
 
@@ -25,26 +26,9 @@ namespace tarnok {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr uid_t kNobody = 65534;
-
-// Root writes past permission bits, so a child that is to meet them becomes nobody, who
-// owns everything in the test's folder.
-void becomeNobody() {
-    if (geteuid() != 0) return;
-    (void)!chown(".", kNobody, kNobody);
-    for (const auto& entry : fs::recursive_directory_iterator("."))
-        (void)!lchown(entry.path().c_str(), kNobody, kNobody);
-    (void)!setgid(kNobody);
-    (void)!setuid(kNobody);
-}
-
-void limitFileSize(rlim_t bytes) {
-    struct rlimit limit {};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-}
+using testing::becomeNobody;
+using testing::kNobody;
+using testing::limitFileSize;
 
 // The hang-up save of a game in the middle of a turn, in a child: the line it gives.
 std::string saveInChild(const std::function<void()>& prepare, const Session& folders) {

@@ -17,6 +17,7 @@
 #include "setup/file_store.h"
 #include "setup/saved_game.h"
 #include "setup/saved_game_file.h"
+#include "tests/child_limits.h"
 #include "tests/saved_game_states.h"
 #include "tests/temp_directory.h"
 
@@ -24,8 +25,9 @@ namespace tarnok {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr uid_t kNobody = 65534;
+using testing::becomeNobody;
+using testing::kNobody;
+using testing::limitFileSize;
 
 std::string row(const TextScreen& s, int r) {
     std::string text = visibleRow(s, r);
@@ -93,24 +95,6 @@ Attempt attemptInChild(const std::function<void()>& prepare, int number,
     while (std::getline(in, line))
         attempt.rows.push_back(line);
     return attempt;
-}
-
-// Root reads and writes past permission bits, so the child becomes nobody, who owns the
-// folder and what is in it.
-void becomeNobody() {
-    if (geteuid() != 0) return;
-    (void)!chown(".", kNobody, kNobody);
-    for (const auto& entry : fs::directory_iterator("."))
-        (void)!chown(entry.path().c_str(), kNobody, kNobody);
-    (void)!setgid(kNobody);
-    (void)!setuid(kNobody);
-}
-
-void limitFileSize(rlim_t bytes) {
-    struct rlimit limit {};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
 }
 
 struct SaveFailureTest : ::testing::Test {
