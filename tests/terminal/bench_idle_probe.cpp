@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "tests/exec_program.h"
 #include "tests/terminal/tmux_pane.h"
 
 namespace tarnok::bench {
@@ -78,12 +79,7 @@ PtyProgram::PtyProgram(const std::string& binary, const std::vector<std::string>
         if (chdir(directory.c_str()) != 0) _exit(127);
         for (const std::string& setting : environment)
             putenv(const_cast<char*>(setting.c_str()));
-        std::vector<char*> argv{const_cast<char*>(binary.c_str())};
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execv(binary.c_str(), argv.data());
-        _exit(127);
+        tarnok::testing::execProgram(binary, arguments);
     }
 }
 

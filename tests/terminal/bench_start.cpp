@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/exec_program.h"
 #include "tests/terminal/bench_idle_probe.h"
 #include "tests/terminal/tmux_pane.h"
 
@@ -80,12 +81,7 @@ Cost runToEnd(const std::string& binary, const std::vector<std::string>& argumen
     const pid_t pid = fork();
     if (pid == 0) {
         std::freopen("/dev/null", "w", stdout);
-        std::vector<char*> argv{const_cast<char*>(binary.c_str())};
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execv(binary.c_str(), argv.data());
-        _exit(127);
+        tarnok::testing::execProgram(binary, arguments);
     }
     int status = 0;
     rusage usage{};
