@@ -2,6 +2,7 @@
 
 #include "coach/coach.h"
 #include "coach/dice_rolls.h"
+#include "coach/move_cost.h"
 #include "coach/turn_solve.h"
 
 namespace tarnok::coach {
@@ -100,6 +101,35 @@ RollAdvice adviseRoll(Coach& coach, const Position& at, std::span<const int> fac
     std::stable_sort(advice.choices.begin(), advice.choices.end(), ranksBefore);
     advice.chance = advice.choices.front().chance;
     return advice;
+}
+
+ChoiceCost choiceCost(const RollAdvice& advice, std::span<const int> keep, Then then,
+                      double noticeable) {
+    ChoiceCost cost;
+    std::vector<int> chosen(keep.begin(), keep.end());
+    std::sort(chosen.begin(), chosen.end());
+    const Choice* picked = nullptr;
+    const Choice* bestForKeep = nullptr;  // choices are ranked: the first with the keep
+    for (const Choice& c : advice.choices) {
+        if (c.keep != chosen) continue;
+        if (!bestForKeep) bestForKeep = &c;
+        if (c.then == then) picked = &c;
+    }
+    if (!picked) return cost;
+    cost.found = true;
+    const double best = advice.choices.front().chance;
+    cost.lost = best - picked->chance;
+    cost.keepCost = best - bestForKeep->chance;
+    cost.thenCost = bestForKeep->chance - picked->chance;
+    if (cost.lost <= noticeable) return cost;
+    if (chosen.empty() || advice.straight) {
+        cost.fault = Fault::Then;
+    } else if (cost.keepCost > noticeable && cost.thenCost > noticeable) {
+        cost.fault = Fault::Both;
+    } else {
+        cost.fault = cost.keepCost > cost.thenCost ? Fault::Keep : Fault::Then;
+    }
+    return cost;
 }
 
 }  // namespace tarnok::coach

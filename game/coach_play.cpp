@@ -54,24 +54,47 @@ bool personToMove(const Session& session) {
     return !session.game.computerToMove;
 }
 
+// The cost of a decision and the part of it at fault, against the ranked moves from it.
+coach::ChoiceCost costOf(coach::Coach& odds, const Decision& d,
+                         const std::vector<RankedMove>& ranked) {
+    if (!d.faces.empty()) {
+        const coach::RollAdvice advice = adviseRoll(odds, d.at, d.faces);
+        return choiceCost(advice, d.keep, d.then, kNotedLoss);
+    }
+    // No roll to answer: roll or stand was the whole decision.
+    coach::ChoiceCost cost;
+    for (const RankedMove& r : ranked)
+        if (r.move.then == d.then) {
+            cost.found = true;
+            cost.lost = cost.thenCost = ranked.front().move.chance - r.move.chance;
+            cost.fault = cost.lost > kNotedLoss ? coach::Fault::Then : coach::Fault::None;
+        }
+    return cost;
+}
+
 // Judges the decision just made and keeps the note when it gave enough away.
 void judge(Session& session, const Decision& d) {
     if (!session.odds || !coachReady(*session.odds) || !personToMove(session)) return;
     coach::Coach& odds = *session.odds;
     const std::vector<RankedMove> ranked = rankedMoves(odds, d.at, d.faces, {});
     if (ranked.empty()) return;
-    for (const RankedMove& r : ranked) {
-        if (r.keep != d.keep || r.move.then != d.then) continue;
-        const double lost = ranked.front().move.chance - r.move.chance;
-        if (lost <= kNotedLoss) return;
-        const bool approximate = approximateOdds(session);
-        CoachMove best = ranked.front().move;
-        // Told after the move, the best is what the whole answer to the roll would have been.
-        best.setAside = ranked.front().keep;
-        session.coaching.note = noteLine(d.then, lost, best, approximate);
-        session.coaching.noteSentence = noteSentence(d.then, lost, best, approximate);
-        return;
-    }
+    const coach::ChoiceCost cost = costOf(odds, d, ranked);
+    if (!cost.found || cost.fault == coach::Fault::None) return;
+    CoachNote note;
+    note.fault = cost.fault;
+    note.givenAway = cost.lost;
+    note.approximate = approximateOdds(session);
+    note.chosen.setAside = d.keep;
+    note.chosen.then = d.then;
+    for (const RankedMove& r : ranked)
+        if (r.keep == d.keep && r.move.then == d.then) note.chosen.diceToThrow = r.move.diceToThrow;
+    // Told after the move, the best is what the whole answer to the roll would have been;
+    // with the keep it had, only the roll or stand that should have followed it.
+    const RankedMove& best = ranked.front();
+    note.better = best.move;
+    note.better.setAside = best.keep != d.keep ? best.keep : std::vector<int>{};
+    session.coaching.note = noteLine(note);
+    session.coaching.noteSentence = noteSentence(note);
 }
 
 void closeDecision(Session& session, Then then) {

@@ -72,19 +72,52 @@ std::string diceWords(const CoachMove& m) {
     return "roll " + std::to_string(m.diceToThrow) + (m.diceToThrow == 1 ? " die" : " dice");
 }
 
+std::string facesWords(const std::vector<int>& faces) {
+    std::string text;
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+        if (i > 0) text += i + 1 == faces.size() ? " and " : ", ";
+        text += std::to_string(faces[i]);
+    }
+    return text;
+}
+
 std::string moveWords(const CoachMove& m) {
     if (m.setAside.empty()) return diceWords(m);
-    std::string faces;
-    for (std::size_t i = 0; i < m.setAside.size(); ++i) {
-        if (i > 0) faces += i + 1 == m.setAside.size() ? " and " : ", ";
-        faces += std::to_string(m.setAside[i]);
-    }
-    return "set aside " + faces + ", then " + diceWords(m);
+    return "set aside " + facesWords(m.setAside) + ", then " + diceWords(m);
 }
 
 std::string chanceWords(double chance, bool approximate) {
     return (approximate ? "about " : "") + percentText(chance) + " percent" +
            (approximate ? ", approximate" : "");
+}
+
+// The part of a move that gave the chance away, from the fullest form to the tightest:
+// "Standing", "Keeping 1 5", "Keep 1 5, stand".
+std::vector<std::string> faultTexts(const CoachNote& note) {
+    const CoachMove& m = note.chosen;
+    const bool stand = m.then == Then::Stand;
+    switch (note.fault) {
+        case coach::Fault::Keep:
+            return {"Keeping " + facesText(m.setAside, true), "Keep " + facesText(m.setAside, true),
+                    "Keep " + facesText(m.setAside, false)};
+        case coach::Fault::Both:
+            return {moveText(m, Form::Full), moveText(m, Form::Compact), moveText(m, Form::Tight)};
+        default:
+            return {stand ? "Standing" : "Rolling", stand ? "Stand" : "Roll"};
+    }
+}
+
+std::string faultWords(const CoachNote& note) {
+    const CoachMove& m = note.chosen;
+    switch (note.fault) {
+        case coach::Fault::Keep:
+            return "setting aside " + facesWords(m.setAside);
+        case coach::Fault::Both:
+            return "setting aside " + facesWords(m.setAside) + ", then " +
+                   (m.then == Then::Stand ? "standing" : "rolling");
+        default:
+            return m.then == Then::Stand ? "standing" : "rolling";
+    }
 }
 
 }  // namespace
@@ -128,22 +161,39 @@ std::vector<std::string> alternativesLines(const std::vector<CoachMove>& alterna
     return {hintLine(a, approximate), hintLine(b, approximate)};
 }
 
-std::string noteLine(Then chosen, double givenAway, const CoachMove& best, bool approximate) {
-    const std::string mark = approximate ? "~" : "";
-    const std::string lost = mark + percent(givenAway, 1);
-    const std::string doing = chosen == Then::Stand ? "Standing" : "Rolling";
-    const std::string did = chosen == Then::Stand ? "Stand" : "Roll";
-    for (const Form form : {Form::Full, Form::Compact, Form::Tight}) {
-        const std::string move = lowered(moveText(best, form));
-        for (const int decimals : {1, 0}) {
-            const std::string better = move + ": " + mark + percent(best.chance, decimals);
-            for (const std::string& line : {doing + " gave away " + lost + "; " + better,
-                                            did + " gave away " + lost + "; " + better,
-                                            did + " cost " + lost + "; " + better})
-                if (fits(line)) return line;
-        }
-    }
-    return doing + " gave away " + lost;
+std::string noteLine(const CoachNote& note) {
+    const std::vector<std::string> subjects = faultTexts(note);
+    const std::vector<std::string> betters = {lowered(moveText(note.better, Form::Full)),
+                                              lowered(moveText(note.better, Form::Compact)),
+                                              lowered(moveText(note.better, Form::Tight))};
+    // The loss, the better move and its chance, then the better move alone (the loss as
+    // "-6%" at the tightest), then the loss alone: the figures as precise as they fit, the
+    // words as full. "approx." stays to the end.
+    const std::vector<std::string> ends = note.approximate
+                                              ? std::vector<std::string>{" approximate", " approx."}
+                                              : std::vector<std::string>{""};
+    const std::pair<int, int> decimals[] = {{1, 1}, {1, 0}, {0, 0}};
+    for (const std::string& end : ends)
+        for (const auto& [lostDecimals, chanceDecimals] : decimals)
+            for (const std::string& subject : subjects)
+                for (const std::string& better : betters) {
+                    const std::string line =
+                        subject + " cost " + percent(note.givenAway, lostDecimals) + "; " + better +
+                        ": " + percent(note.better.chance, chanceDecimals) + end;
+                    if (fits(line)) return line;
+                }
+    const std::string mark = note.approximate ? " approx." : "";
+    for (const std::string& cost : {std::string(" cost "), std::string(": -")})
+        for (const int lostDecimals : {1, 0})
+            for (const std::string& subject : subjects)
+                for (const std::string& better : betters) {
+                    const std::string line = subject + cost +
+                                             percent(note.givenAway, lostDecimals) + mark + "; " +
+                                             better;
+                    if (fits(line)) return line;
+                }
+    return firstThatFits({subjects.back() + " cost " + percent(note.givenAway, 1) + mark,
+                          subjects.back() + " cost " + percent(note.givenAway, 0) + mark});
 }
 
 std::string thinkingLine(double progress) {
@@ -170,10 +220,11 @@ std::string alternativesSentence(const std::vector<CoachMove>& alternatives, boo
     return text + ".";
 }
 
-std::string noteSentence(Then chosen, double givenAway, const CoachMove& best, bool approximate) {
-    return std::string(chosen == Then::Stand ? "Standing" : "Rolling") + " gave away " +
-           chanceWords(givenAway, approximate) + " of the chance to win; the best move, " +
-           moveWords(best) + ", had " + chanceWords(best.chance, approximate) + ".";
+std::string noteSentence(const CoachNote& note) {
+    return capitalised(faultWords(note)) + " gave away " +
+           chanceWords(note.givenAway, note.approximate) +
+           " of the chance to win; the best move, " + moveWords(note.better) + ", had " +
+           chanceWords(note.better.chance, note.approximate) + ".";
 }
 
 }  // namespace tarnok

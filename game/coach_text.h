@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "coach/move_cost.h"
 #include "coach/position.h"
 
 namespace tarnok {
@@ -25,8 +26,17 @@ std::string hintLine(const CoachMove& best, bool approximate);
 // or, when the two do not fit one line together, a line for each.
 std::vector<std::string> alternativesLines(const std::vector<CoachMove>& alternatives,
                                            bool approximate);
-// A move that gave away more than the coach lets pass: "Stand gave away 6.1%; roll 4: 58%".
-std::string noteLine(coach::Then chosen, double givenAway, const CoachMove& best, bool approximate);
+// A move that gave away more than the coach lets pass, by the part of it that did.
+struct CoachNote {
+    coach::Fault fault = coach::Fault::Then;  // Keep, Then or Both
+    CoachMove chosen;  // setAside: all of the roll the seat set aside; empty when none
+    double givenAway = 0;
+    CoachMove better;  // what would have done best instead: setAside empty for the same keep
+    bool approximate = false;
+};
+// "Stand cost 6.1%; roll 4: 58.3%", "Keep 15 cost 6%; 1+roll 5: 58%", shortened as far as
+// needed to fit; with three or more seats "approx." (or "approximate") is always in it.
+std::string noteLine(const CoachNote& note);
 // While the odds of the target are still being worked out.
 std::string thinkingLine(double progress);
 // While the expert opponent waits for them: "The expert is thinking: 40%".
@@ -35,8 +45,7 @@ std::string expertThinkingLine(double progress);
 // The same, as whole sentences for a screen reader.
 std::string hintSentence(const CoachMove& best, bool approximate);
 std::string alternativesSentence(const std::vector<CoachMove>& alternatives, bool approximate);
-std::string noteSentence(coach::Then chosen, double givenAway, const CoachMove& best,
-                         bool approximate);
+std::string noteSentence(const CoachNote& note);
 
 // A chance as a percentage with one decimal, "62.4", or whole, "62".
 std::string percentText(double chance, int decimals = 1);

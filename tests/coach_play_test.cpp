@@ -104,7 +104,7 @@ TEST_F(CoachPlay, ACostlyStandIsNotedOnce) {
     queueRoll({1, 1, 5, 2, 3, 4});
     play({"R", "1", "S"});
     const std::vector<std::string> want = {"", "Stand with 100 points.",
-                                           "Stand cost 4.1%; 1+roll 5: 52%"};
+                                           "Stand cost 4.1%; roll 5: 52.1%"};
     EXPECT_EQ(want, lines());
     EXPECT_EQ("    Stand with 100 points.    ", rowText(17, 47, 76));  // back after the note
     ASSERT_EQ(2u, session.coaching.decisions.size());
@@ -121,7 +121,9 @@ TEST_F(CoachPlay, ACostlyStandIsNotedOnce) {
         EXPECT_EQ(std::string::npos, line.find("cost")) << line;
 }
 
-// A roll that gives away enough is noted when its dice are down.
+// A roll that gives away enough is noted when its dice are down, by the part of the move that
+// gave the chance away: here the 5 left on the table (3.8 points: 57.97% against 54.13% for
+// the best with 1 1 1 5) and the roll after it (the rest).
 TEST_F(CoachPlay, ACostlyRollIsNotedWhenTheDiceAreDown) {
     start({"ANN", "BOB"});
     g.players[1].total = 9000;
@@ -130,11 +132,15 @@ TEST_F(CoachPlay, ACostlyRollIsNotedWhenTheDiceAreDown) {
     queueRoll({1, 1, 1, 5, 5, 2});  // 1100 set aside: standing wins the game
     queueRoll({2, 3, 4, 6, 6});
     play({"R", "1", "1", "1", "5", "R"});
-    const std::vector<std::string> all = lines();
-    bool noted = false;
-    for (const std::string& line : all)
-        noted = noted || line.starts_with("Rolling gave away") || line.starts_with("Roll cost");
-    EXPECT_TRUE(noted) << ::testing::PrintToString(all);
+    EXPECT_TRUE(shown("1115+roll 2: -12%; 11155+stand")) << ::testing::PrintToString(lines());
+    const std::vector<std::string>& said = backend.sentences();
+    EXPECT_NE(said.end(),
+              std::find_if(said.begin(), said.end(),
+                           [](const std::string& line) {
+                               return line.starts_with(
+                                   "Setting aside 1, 1, 1 and 5, then rolling gave away ");
+                           }))
+        << ::testing::PrintToString(said);
 }
 
 // With three or more seats the chances are those of beating the leader and say so.

@@ -57,13 +57,52 @@ TEST(CoachText, TheAlternativesAreTheNextTwoMoves) {
     EXPECT_EQ(Lines{"No other move"}, alternativesLines({}, false));
 }
 
-TEST(CoachText, TheNoteSaysWhatTheMoveGaveAwayAndTheBest) {
-    const CoachMove roll4{{}, Then::Roll, 4, 0.583};
-    const CoachMove keep5{{5}, Then::Roll, 5, 0.62};
-    const CoachMove keep111555{{1, 1, 1, 5, 5, 5}, Then::Roll, 6, 0.7};
-    EXPECT_EQ("Stand cost 6.1%; roll 4: 58.3%", noteLine(Then::Stand, 0.061, roll4, false));
-    EXPECT_EQ("Roll cost 3.2%; 5+roll 5: 62%", noteLine(Then::Roll, 0.032, keep5, false));
-    EXPECT_EQ("Standing gave away ~12.5%", noteLine(Then::Stand, 0.125, keep111555, true));
+// The note names the part of the move that gave the chance away (the keep, the roll or the
+// stand, or both) and what would have done best; with three seats "approx." is always in it.
+TEST(CoachText, TheNoteNamesThePartThatGaveTheChanceAway) {
+    using coach::Fault;
+    struct Case {
+        CoachNote note;
+        const char* line;
+    };
+    const CoachMove none{};
+    // clang-format off
+    const Case cases[] = {
+        // Stood where the same keep should have rolled on: the better move is the roll alone.
+        {{Fault::Then, {{1}, Then::Stand, 5, 0}, 0.061, {{}, Then::Roll, 5, 0.583}, false},
+         "Stand cost 6.1%; roll 5: 58.3%"},
+        {{Fault::Then, {{}, Then::Roll, 6, 0}, 0.032, {{}, Then::Stand, 6, 0.62}, false},
+         "Roll cost 3.2%; stand: 62.0%"},
+        // Stood at once with nothing set aside: the stand, and the whole better answer.
+        {{Fault::Then, {{}, Then::Stand, 6, 0}, 0.125, {{1}, Then::Roll, 5, 0.7}, false},
+         "Stand cost 12%; 1+roll 5: 70%"},
+        // Kept a 5 beside the 1 and rolled, as that keep should: the keep gave it away.
+        {{Fault::Keep, {{1, 5}, Then::Roll, 4, 0}, 0.061, {{1}, Then::Roll, 5, 0.583}, false},
+         "Keep 15 cost 6%; 1+roll 5: 58%"},
+        {{Fault::Keep, {{5}, Then::Roll, 5, 0}, 0.03, {{1}, Then::Roll, 5, 0.5}, false},
+         "Keep 5 cost 3%; 1+roll 5: 50%"},
+        // The keep and the stand after it each gave some away.
+        {{Fault::Both, {{5}, Then::Stand, 5, 0}, 0.09, {{1}, Then::Roll, 5, 0.58}, false},
+         "5+stand cost 9%; 1+roll 5: 58%"},
+        // Three seats: the word stays, the better move too while it fits.
+        {{Fault::Then, {{1}, Then::Stand, 5, 0}, 0.061, {{}, Then::Roll, 5, 0.583}, true},
+         "Stand cost 6% approx.; roll 5"},
+        {{Fault::Keep, {{1, 5}, Then::Roll, 4, 0}, 0.061, {{1}, Then::Roll, 5, 0.583}, true},
+         "Keep 15: -6% approx.; 1+roll 5"},
+        {{Fault::Both, {{1, 1, 1, 5, 5}, Then::Roll, 1, 0}, 0.125, {{1, 1, 1, 5, 5, 5}, Then::Roll, 6, 0.7}, true},
+         "11155+roll 1 cost 12% approx."},
+        {{Fault::Then, {{1, 1, 1, 5, 5}, Then::Stand, 1, 0}, 0.125, {{}, Then::Roll, 1, 0.7}, true},
+         "Stand cost 12% approx.; roll 1"},
+        {{Fault::Then, none, 0.125, {{}, Then::Stand, 6, 0.7}, true},
+         "Roll cost 12.5% approx.; stand"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        const std::string line = noteLine(c.note);
+        EXPECT_EQ(c.line, line);
+        EXPECT_LE(line.size(), 30u) << line;
+        EXPECT_EQ(c.note.approximate, line.find("approx") != std::string::npos) << line;
+    }
 }
 
 TEST(CoachText, SentencesTellTheWholeMove) {
@@ -74,7 +113,19 @@ TEST(CoachText, SentencesTellTheWholeMove) {
     EXPECT_EQ(
         "Standing gave away 6.1 percent of the chance to win; the best move, roll 1 die, had "
         "58.3 percent.",
-        noteSentence(Then::Stand, 0.061, {{}, Then::Roll, 1, 0.583}, false));
+        noteSentence({coach::Fault::Then,
+                      {{1}, Then::Stand, 1, 0},
+                      0.061,
+                      {{}, Then::Roll, 1, 0.583},
+                      false}));
+    EXPECT_EQ(
+        "Setting aside 1 and 5 gave away 6.1 percent of the chance to win; the best move, set "
+        "aside 1, then roll 5 dice, had 58.3 percent.",
+        noteSentence({coach::Fault::Keep,
+                      {{1, 5}, Then::Roll, 4, 0},
+                      0.061,
+                      {{1}, Then::Roll, 5, 0.583},
+                      false}));
     EXPECT_EQ("The coach is thinking: 37%", thinkingLine(0.37));
 }
 

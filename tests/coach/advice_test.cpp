@@ -6,6 +6,7 @@
 
 #include "coach/coach.h"
 #include "coach/game_view.h"
+#include "coach/move_cost.h"
 
 namespace tarnok::coach {
 namespace {
@@ -95,6 +96,59 @@ TEST(CoachAdvice, ChoicesLeadWhereTheySay) {
     ASSERT_NE(a.choices.end(), it);
     EXPECT_EQ(1050, it->turnPoints);
     EXPECT_EQ(2, it->diceToThrow);
+}
+
+// A costly answer to a roll is blamed on the part of it that gave the chance away: the keep
+// (when the best roll or stand after it falls short of the best keep's), the roll or stand
+// after a keep as good as the best, or both when each gave more than the note's threshold.
+TEST(CoachAdvice, TheCostIsThePartThatGaveTheChanceAway) {
+    Coach c = coachFor(10000);
+    // clang-format off
+    struct Case {
+        Position at;
+        std::vector<int> faces;
+        std::vector<int> keep;
+        Then then;
+        Fault fault;
+    };
+    const Case cases[] = {
+        // 1 1 1 5 2 2 at 0-0: the best is 1 1 1 5 then stand (61.9%).
+        {{0, 0, 0, 6, false}, {1, 1, 1, 5, 2, 2}, {1, 1, 1, 5}, Then::Stand, Fault::None},
+        {{0, 0, 0, 6, false}, {1, 1, 1, 5, 2, 2}, {1, 1, 1, 5}, Then::Roll,  Fault::Then},
+        // One 1 left on the table, rolling as 1 1 5 should: the keep, 11 points.
+        {{0, 0, 0, 6, false}, {1, 1, 1, 5, 2, 2}, {5, 1, 1},    Then::Roll,  Fault::Keep},
+        // 1 5 then stand: the keep 11 points, the stand after it 2.2 more.
+        {{0, 0, 0, 6, false}, {1, 1, 1, 5, 2, 2}, {1, 5},       Then::Stand, Fault::Both},
+        // Standing at once: only the stand was chosen.
+        {{0, 0, 0, 6, false}, {1, 1, 1, 5, 2, 2}, {},           Then::Stand, Fault::Then},
+        // Below the threshold each, the larger part: the 5 (1.5) before its roll (0.9).
+        {{0, 0, 300, 3, false}, {1, 5, 2},          {5},          Then::Roll,  Fault::Keep},
+        // The straight sets itself aside: only its roll or stand.
+        {{0, 0, 0, 6, false}, {6, 5, 4, 3, 2, 1},   {1, 2, 3, 4, 5, 6}, Then::Stand, Fault::Then},
+    };
+    // clang-format on
+    for (const Case& k : cases) {
+        SCOPED_TRACE(::testing::PrintToString(k.faces) + " keep " +
+                     ::testing::PrintToString(k.keep));
+        const RollAdvice a = adviseRoll(c, k.at, k.faces);
+        const ChoiceCost cost = choiceCost(a, k.keep, k.then, 0.02);
+        ASSERT_TRUE(cost.found);
+        EXPECT_EQ(k.fault, cost.fault);
+        // The parts add up to the loss, which is the chosen choice's shortfall.
+        std::vector<int> keep = k.keep;
+        std::sort(keep.begin(), keep.end());
+        const auto chosen = std::find_if(a.choices.begin(), a.choices.end(), [&](const Choice& ch) {
+            return ch.keep == keep && ch.then == k.then;
+        });
+        ASSERT_NE(a.choices.end(), chosen);
+        EXPECT_DOUBLE_EQ(a.chance - chosen->chance, cost.lost);
+        EXPECT_NEAR(cost.lost, cost.keepCost + cost.thenCost, 1e-15);
+        EXPECT_GE(cost.keepCost, 0);
+        EXPECT_GE(cost.thenCost, 0);
+    }
+    // A keep that does not score is no choice at all.
+    const RollAdvice a = adviseRoll(c, {0, 0, 0, 6, false}, std::vector<int>{1, 5, 2, 2, 3, 4});
+    EXPECT_FALSE(choiceCost(a, std::vector<int>{2}, Then::Roll, 0.02).found);
 }
 
 // The current seat's turn read from the game at each state of a turn.
