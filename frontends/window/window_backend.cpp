@@ -73,19 +73,20 @@ bool WindowBackend::start(const WindowOptions& options, std::string& error) {
         shutdown();
         return false;
     }
-    watchX11Connection(window_);
+    x11_ = watchX11Connection(window_);
     SDL_SetWindowMinimumSize(window_, kImageWidth / 4, kImageHeight / 4);
     SDL_StartTextInput();
     handleSignals_ = options.handleSignals;
     if (handleSignals_) {
         catchWindowStopSignals();
-        signalWatcher_ = std::thread(&WindowBackend::watchStopSignals, this);
+        if (x11_.display == nullptr)
+            signalWatcher_ = std::thread(&WindowBackend::watchStopSignals, this);
     }
     return true;
 }
 
-// A stop signal wakes SDL's wait through an event of its own; the signals themselves are
-// left to the window's thread.
+// Where SDL does the sleeping (a display that is not X11's), a stop signal wakes it through
+// an event of its own; the signals themselves are left to the window's thread.
 void WindowBackend::watchStopSignals() {
     sigset_t all;
     sigfillset(&all);
@@ -205,16 +206,24 @@ void WindowBackend::pumpEvents() {
         handleEvent(event);
 }
 
-// A wait with no end of its own still ends now and then: a connection to the X server that
-// breaks during SDL's wait leaves SDL waiting for events that never come, and only a wait
-// with a time limit comes back to see that the display is gone (and the game to save).
-constexpr auto kLongestIdleSleep = std::chrono::seconds(2);
+// SDL's own wait, on a display that is not X11's, has a time limit: a display going away
+// during it may leave it waiting for events that never come.
+constexpr auto kLongestSdlSleep = std::chrono::seconds(2);
 
+// On X11 the window sleeps on the connection itself, beside the stop signals: an event, a
+// signal, the connection breaking or the time wakes it, and nothing else.
 void WindowBackend::sleepFor(Clock::time_point until) {
     if (displayLost()) return;
+    const auto now = Clock::now();
+    if (x11_.display != nullptr) {
+        const int signals = handleSignals_ ? windowStopSignalFd() : -1;
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(until - now);
+        if (sleepOnX11(x11_, signals, wait) == X11Wake::Other) takeWindowStopSignalWakes();
+        return;
+    }
     SDL_Event event;
-    until = std::min(until, Clock::now() + kLongestIdleSleep);
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
+    until = std::min(until, now + kLongestSdlSleep);
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(until - now);
     const auto ms = std::clamp<std::int64_t>(wait.count(), 0, std::numeric_limits<int>::max());
     if (SDL_WaitEventTimeout(&event, static_cast<int>(ms)) == 1) handleEvent(event);
 }

@@ -13,6 +13,7 @@
 
 #include "frontends/shared/real_time.h"
 #include "frontends/window/window_view.h"
+#include "frontends/window/window_x11.h"
 #include "render/pixel_renderer.h"
 #include "render/vga_font.h"
 #include "screen/backend.h"
@@ -85,7 +86,7 @@ class WindowBackend : public Backend {
     void pumpEvents();
     // Sleeps until the deadline, a key (when wantKey) or a stop, keeping the window alive.
     void waitUntil(Clock::time_point deadline, bool wantKey);
-    // Sleeps in SDL until an event or the time, and handles the event.
+    // Sleeps until an event, a stop signal or the time.
     void sleepFor(Clock::time_point until);
     void watchStopSignals();
     // Plays a tone on the speaker, keeping the window alive; false without a device.
@@ -101,6 +102,7 @@ class WindowBackend : public Backend {
     void toggleFullScreen();
 
     SDL_Window* window_ = nullptr;
+    X11Connection x11_;  // the window's connection, where SDL's video is X11's
     bool videoStarted_ = false;
     bool handleSignals_ = false;
     PixelShape shape_ = PixelShape::Monitor;
@@ -122,8 +124,8 @@ class WindowBackend : public Backend {
     RealTime time_;  // the type-ahead, the dice, the pace, the Num Lock, the blink
     bool closed_ = false;
     Speaker* speaker_ = nullptr;
-    // Sleeps until a stop signal comes and then wakes the window's wait, which otherwise
-    // sleeps as long as nothing on the screen changes.
+    // Where SDL does the sleeping: sleeps until a stop signal comes and then wakes the
+    // window's wait, which otherwise sleeps as long as nothing on the screen changes.
     std::thread signalWatcher_;
     std::atomic<bool> watcherQuit_{false};
 };

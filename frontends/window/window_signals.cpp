@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -20,8 +21,23 @@ EndingEscape escape;
 constexpr int kMaxSignal = 65;
 std::array<struct sigaction, kMaxSignal> previous;
 std::array<bool, kMaxSignal> replaced{};
-// A byte goes in at each stop signal, for the thread that wakes the window's wait.
+// A byte goes in at each stop signal, for the window's wait (or the thread that wakes it).
 int wakePipe[2] = {-1, -1};
+
+// Reads what has come; true when anything had.
+bool drainWakePipe() {
+    char bytes[64];
+    bool any = false;
+    for (;;) {
+        const ssize_t n = read(wakePipe[0], bytes, sizeof bytes);
+        if (n > 0) {
+            any = true;
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        return any;
+    }
+}
 
 void poke() {
     const int saved = errno;
@@ -44,8 +60,9 @@ void onStopSignal(int sig) {
 }  // namespace
 
 void catchWindowStopSignals() {
-    if (wakePipe[0] < 0 && pipe2(wakePipe, O_CLOEXEC) == 0)
-        fcntl(wakePipe[1], F_SETFL, O_NONBLOCK);  // a full pipe already wakes the watcher
+    // A full pipe already wakes the wait; an empty one leaves the wait to poll.
+    if (wakePipe[0] < 0) [[maybe_unused]]
+        const int made = pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK);
     escape.reset();
     struct sigaction action {};
     action.sa_handler = onStopSignal;
@@ -71,17 +88,23 @@ void releaseWindowStopSignals() {
 
 bool waitForWindowStopSignal() {
     if (wakePipe[0] < 0) return false;
-    char byte = 0;
+    pollfd wake{wakePipe[0], POLLIN, 0};
     for (;;) {
-        const ssize_t n = read(wakePipe[0], &byte, 1);
-        if (n == 1) return true;
-        if (n < 0 && errno == EINTR) continue;
-        return false;
+        if (poll(&wake, 1, -1) < 0 && errno != EINTR) return false;
+        if (drainWakePipe()) return true;
     }
 }
 
 void wakeWindowStopSignalWatcher() {
     poke();
+}
+
+int windowStopSignalFd() {
+    return wakePipe[0];
+}
+
+void takeWindowStopSignalWakes() {
+    if (wakePipe[0] >= 0) drainWakePipe();
 }
 
 int windowStopSignal() {

@@ -3,8 +3,12 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <errno.h>
+#include <poll.h>
 
+#include <algorithm>
 #include <atomic>
+#include <limits>
 
 namespace tarnok {
 
@@ -66,16 +70,31 @@ void watchX11Errors() {
     XSetIOErrorHandler(onX11ConnectionLost);
 }
 
-void watchX11Connection(SDL_Window* window) {
-#ifdef TARNOK_X11_EXIT_HANDLER
+X11Connection watchX11Connection(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-        return;
+        return {};
+#ifdef TARNOK_X11_EXIT_HANDLER
     XSetIOErrorExitHandler(info.info.x11.display, stayAlive, nullptr);
-#else
-    (void)window;
 #endif
+    return {info.info.x11.display, ConnectionNumber(info.info.x11.display)};
+}
+
+X11Wake sleepOnX11(const X11Connection& connection, int other, std::chrono::milliseconds timeout) {
+    if (connection.display == nullptr || connectionLost.load()) return X11Wake::Other;
+    // XPending sends what waits and reads what has come: a sleep with events in Xlib's
+    // queue would sleep through them.
+    if (XPending(connection.display) > 0 || connectionLost.load()) return X11Wake::Input;
+    pollfd watched[2] = {{connection.fd, POLLIN, 0}, {other, POLLIN, 0}};
+    const auto ms = std::clamp<std::int64_t>(timeout.count(), 0, std::numeric_limits<int>::max());
+    const int ready = poll(watched, other >= 0 ? 2 : 1, static_cast<int>(ms));
+    if (ready < 0) return errno == EINTR ? X11Wake::Other : X11Wake::Time;
+    // The server gone, or the connection closed under us (xdotool windowkill): nothing will
+    // ever come on it again, and nothing may be sent.
+    if ((watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) connectionLost = true;
+    if (watched[0].revents != 0) return X11Wake::Input;
+    return ready == 0 ? X11Wake::Time : X11Wake::Other;
 }
 
 bool x11DisplayLost() {

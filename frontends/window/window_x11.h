@@ -1,8 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 struct SDL_Window;
+struct _XDisplay;
 
 namespace tarnok {
 
@@ -25,8 +27,20 @@ namespace tarnok {
 // Puts handlers of ours in front of Xlib's defaults; call before SDL's video starts, so that
 // SDL keeps them as the handlers it restores at its end.
 void watchX11Errors();
+// The window's own connection to the X server, as SDL opened it.
+struct X11Connection {
+    _XDisplay* display = nullptr;  // none when SDL's video is not X11's
+    int fd = -1;
+};
 // The window's own connection, once SDL has opened it: its loss is answered as above.
-void watchX11Connection(SDL_Window* window);
+X11Connection watchX11Connection(SDL_Window* window);
+// Why a sleep on the connection ended.
+enum class X11Wake { Time, Input, Other };
+// Sleeps until the server sends something (an event, an error), the connection breaks, the
+// other descriptor (-1 for none) has something to read, or the time is up; first it sends
+// what waits to be sent, and comes back at once when events already wait to be handled. A
+// connection found broken counts as lost from then on (x11ConnectionLost).
+X11Wake sleepOnX11(const X11Connection& connection, int other, std::chrono::milliseconds timeout);
 // The display has been lost (an X error or a broken connection) since watchX11Errors.
 bool x11DisplayLost();
 // The connection itself is broken: nothing may be sent on it any more.

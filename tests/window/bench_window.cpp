@@ -165,6 +165,8 @@ pid_t startWindow(const std::string& program, const std::string& display, const 
     if (pid == 0) {
         if (chdir(folder) != 0) _exit(126);
         setenv("DISPLAY", display.c_str(), 1);
+        // The game ended at its turn prompt is saved in the bench's own folder, not the home.
+        setenv("XDG_DATA_HOME", folder, 1);
         std::vector<const char*> argv = {program.c_str(), "--window"};
         if (!sound) argv.push_back("--no-sound");
         if (skipIntro) argv.push_back("--skip-intro");

@@ -149,13 +149,18 @@ TEST_F(WindowEndToEnd, NoticeSetupFirstTurnAndASetAsideDie) {
     EXPECT_EQ(0u, thisTurn().find("THIS TURN: ")) << game->last().dump();
     EXPECT_NE(rolled.dump(), game->last().dump());
 
-    // Idle at the turn prompt: the window sleeps.
+    // Idle at the turn prompt: the window sleeps. Nothing on the screen blinks there (no
+    // cursor in the field, no blinking text), so nothing wakes it at all: not a blink, nor a
+    // look now and then whether the display is still there. A wake or so is left to chance.
     const long before = game->cpuTicks();
+    const long wakeUpsBefore = wakeUpsOf(game->pid());
     std::this_thread::sleep_for(std::chrono::seconds(10));
     const long used = game->cpuTicks() - before;
+    const long wakeUps = wakeUpsOf(game->pid()) - wakeUpsBefore;
     const long ticksPerSecond = sysconf(_SC_CLK_TCK);
     // The goal is far lower (the benchmark measures it); this only catches a busy loop.
     EXPECT_LT(used, ticksPerSecond / 5) << used << " ticks in 10 s";
+    EXPECT_LE(wakeUps, 1) << wakeUps << " wake-ups in 10 s";
     RecordProperty("idle_ticks_10s", static_cast<int>(used));
 
     // Closing the window in the middle of the game is the player going away: the game is
