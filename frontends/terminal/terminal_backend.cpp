@@ -24,8 +24,6 @@ namespace tarnok {
 
 namespace {
 
-// How long an Esc waits for the rest of a key sequence before it counts as Esc itself.
-constexpr int kEscapeDelayMs = 25;
 // How soon a tone's end is looked for again once the speaker's estimate has run out.
 constexpr std::chrono::microseconds kSpeakerRecheck{2000};
 
@@ -47,15 +45,6 @@ bool isSlowLine(int fd) {
     if (tcgetattr(fd, &modes) != 0) return false;
     const speed_t speed = cfgetospeed(&modes);
     return speed != B0 && speed < kFastLine;
-}
-
-// The Esc delay in milliseconds: $ESCDELAY when it holds a sensible one, as curses takes it.
-int escapeDelayFrom(const char* setting) {
-    if (setting == nullptr || *setting == '\0') return kEscapeDelayMs;
-    char* end = nullptr;
-    const long value = std::strtol(setting, &end, 10);
-    if (*end != '\0' || value < 0 || value > 2000) return kEscapeDelayMs;
-    return static_cast<int>(value);
 }
 
 // Ctrl-S and Ctrl-Q reach the game as keys. As flow control, a Ctrl-S would stop the output
@@ -126,7 +115,7 @@ bool TerminalBackend::start(const TerminalOptions& options, std::string& error) 
     meta(stdscr, TRUE);
     typeahead(-1);  // draw even while keys are waiting: they wait during pauses
     keyboard_.open(inputFd, keyDialectFor(type, std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0),
-                   std::chrono::milliseconds(escapeDelayFrom(std::getenv("ESCDELAY"))), time_);
+                   escapeDelayFrom(std::getenv("ESCDELAY")), time_);
 
     alternateScreen_ = !capability("smcup").empty();
     // Curses clears the screen once and is never asked to draw again: the writer sends the

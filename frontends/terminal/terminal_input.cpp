@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 
 #include "frontends/terminal/terminal_keyboard.h"
 
@@ -17,7 +18,19 @@ namespace {
 // bound on the time one look can take.
 constexpr int kReadsPerLook = 64;
 
+// Long enough for a terminal's sequence to come whole over a slow link; short enough that Esc
+// opens the menu at once.
+constexpr long kEscapeDelayMs = 25;
+
 }  // namespace
+
+std::chrono::milliseconds escapeDelayFrom(const char* setting) {
+    if (setting == nullptr || *setting == '\0') return std::chrono::milliseconds(kEscapeDelayMs);
+    char* end = nullptr;
+    const long value = std::strtol(setting, &end, 10);
+    if (*end != '\0' || value < 0 || value > 2000) return std::chrono::milliseconds(kEscapeDelayMs);
+    return std::chrono::milliseconds(value);
+}
 
 void TerminalKeyboard::open(int fd, KeyDialect dialect, std::chrono::milliseconds escapeDelay,
                             RealTime& time) {
@@ -59,19 +72,27 @@ void TerminalKeyboard::read(bool dropKeys) {
         char bytes[256];
         const ssize_t got = ::read(fd_, bytes, sizeof bytes);
         if (got > 0) {
-            // Bytes held since before the Esc delay ended are cut off: what comes now is
-            // another key, not their end.
-            if (Clock::now() >= cutOffTime()) takeKeys(true, dropKeys);
-            decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(got)));
-            lastInput_ = Clock::now();
+            arrive(std::string_view(bytes, static_cast<std::size_t>(got)), Clock::now(), dropKeys);
         } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
             gone_ = true;  // end of file, or a terminal hung up (EIO)
         } else {
             break;
         }
     }
+    settle(Clock::now(), dropKeys);
+}
+
+void TerminalKeyboard::arrive(std::string_view bytes, Clock::time_point at, bool dropKeys) {
+    // Bytes held since before the Esc delay ended are cut off: what comes now is another key,
+    // not their end.
+    if (at >= cutOffTime()) takeKeys(true, dropKeys);
+    decoder_.feed(bytes);
+    lastInput_ = at;
+}
+
+void TerminalKeyboard::settle(Clock::time_point now, bool dropKeys) {
     // Bytes that began a sequence count as they stand once no more can come for them.
-    takeKeys(gone_ || Clock::now() >= cutOffTime(), dropKeys);
+    takeKeys(gone_ || now >= cutOffTime(), dropKeys);
 }
 
 void TerminalKeyboard::takeKeys(bool cutOff, bool dropKeys) {

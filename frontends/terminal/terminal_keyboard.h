@@ -2,11 +2,16 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 
 #include "frontends/shared/real_time.h"
 #include "frontends/terminal/terminal_keys.h"
 
 namespace tarnok {
+
+// How long bytes that began a key wait for the rest before they count as they stand (a lone
+// Esc as Esc): $ESCDELAY in milliseconds when it holds a sensible one, as curses takes it.
+std::chrono::milliseconds escapeDelayFrom(const char* setting);
 
 // The terminal's input: every byte the terminal sends, read without curses, goes into the
 // decoder and every whole key into the backend's type-ahead, as the PC's keyboard buffer took
@@ -23,6 +28,11 @@ class TerminalKeyboard {
     // Reads what the terminal has sent. With dropKeys (nothing may act on the game) the keys
     // are decoded and thrown away.
     void read(bool dropKeys);
+    // What read does with the bytes, given the moment they came: held bytes whose cut-off
+    // time has passed are taken as they stand first, for these begin another key.
+    void arrive(std::string_view bytes, Clock::time_point at, bool dropKeys);
+    // Whole keys into the type-ahead; held bytes too once now is past their cut-off time.
+    void settle(Clock::time_point now, bool dropKeys);
     bool hasKey() const { return time_->hasKey(); }
     // The next key; the next timed wait counts from now.
     std::string takeKey() { return time_->takeKey(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frontends/terminal/terminal_backend.h"
@@ -72,6 +74,18 @@ class PipedTerminal {
     // Writes the bytes as if they were typed.
     bool type(const std::string& bytes) {
         return write(writeFd_, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    }
+    // Waits until the backend has read everything typed so far; false if it has not within
+    // the time.
+    bool waitUntilRead(std::chrono::milliseconds patience = std::chrono::seconds(10)) const {
+        const auto giveUp = std::chrono::steady_clock::now() + patience;
+        for (;;) {
+            int unread = 0;
+            if (ioctl(writeFd_, FIONREAD, &unread) != 0) return false;
+            if (unread == 0) return true;
+            if (std::chrono::steady_clock::now() >= giveUp) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
     // Everything the backend has sent to the terminal so far.
     std::string output() const {

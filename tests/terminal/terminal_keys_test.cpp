@@ -3,9 +3,10 @@
 #include "frontends/terminal/terminal_keys.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -284,47 +285,63 @@ TEST(TerminalKeys, SequencesSplitAcrossReadsStayWhole) {
     EXPECT_EQ(U'\u20ac', key.character);
 }
 
-// Esc must come through quickly (the game menu opens on it) without splitting arrow keys:
-// well before curses' default delay of a second, with room for a loaded machine.
+// The backend wakes for the end of the Esc delay (the game menu opens on Esc): a wait without
+// limit ends with a lone Esc long before the key that would end it otherwise, typed ten
+// seconds on; and a wait of 900 ms begun once the Esc has been read ends with it too, which
+// curses' default delay of a second would not. That wait's deadline lies after the Esc's
+// cut-off however late it begins, so load can only shorten the wait, never make it miss the
+// Esc. Where the delay ends exactly is the keyboard's own test (terminal_esc_delay_test).
 TEST(TerminalKeys, LoneEscArrivesWithinTheEscDelay) {
     PipedTerminal terminal;
     ASSERT_NE(nullptr, terminal.backend()) << terminal.error();
-    const auto start = std::chrono::steady_clock::now();
+    TerminalBackend& backend = *terminal.backend();
+
+    std::mutex mutex;
+    std::condition_variable answered;
+    bool done = false;
+    std::thread backstop([&] {
+        std::unique_lock lock(mutex);
+        if (!answered.wait_for(lock, std::chrono::seconds(10), [&] { return done; }))
+            terminal.type("x");
+    });
+    const auto typed = std::chrono::steady_clock::now();
     ASSERT_TRUE(terminal.type("\x1b"));
-    std::string key;
-    while (key.empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(2))
-        key = terminal.backend()->pollKey();
-    EXPECT_EQ(kKeyEsc, key);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    const std::string first = backend.waitKey(kNoTimeLimit);
+    const auto took = std::chrono::steady_clock::now() - typed;
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+    }
+    answered.notify_one();
+    backstop.join();
+    EXPECT_EQ(shown({kKeyEsc}), shown({first}));
+    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_EQ(shown({}), shown(terminal.keys()));
+
+    ASSERT_TRUE(terminal.type("\x1b"));
+    // A look that reads it; on a machine slow enough it may already find the delay over.
+    std::string key = backend.waitKey(std::chrono::microseconds::zero());
+    if (key.empty()) key = backend.waitKey(std::chrono::milliseconds(900));
+    EXPECT_EQ(shown({kKeyEsc}), shown({key}));
 }
 
 // Esc and a key are Alt with that key only when they come together, as a terminal sends
-// them for Alt; a key typed after the Esc delay is a key of its own.
+// them for Alt; a key typed after the Esc delay is a key of its own, also while the game
+// pauses and reads no keys: the pause reads each as it comes, so it is known by when it came.
+// The key is typed only once the Esc has been read, and then a second later, far beyond the
+// delay however loaded the machine; the pause lasts well beyond that.
 TEST(TerminalKeys, EscThenAKeyIsAltOnlyWithinTheEscDelay) {
     PipedTerminal terminal;
     ASSERT_NE(nullptr, terminal.backend()) << terminal.error();
     EXPECT_EQ(shown({ext(16)}), shown(terminal.keysFor("\x1bq")));
     ASSERT_TRUE(terminal.type("\x1b"));
-    const auto typed = std::chrono::steady_clock::now();
-    std::vector<std::string> keys;
-    // Until the delay is over nothing comes; then the Esc does, and the letter after it.
-    while (std::chrono::steady_clock::now() - typed < std::chrono::milliseconds(15)) {
-        const std::string key = terminal.backend()->pollKey();
-        if (!key.empty()) keys.push_back(key);
-    }
-    EXPECT_EQ(shown({}), shown(keys));
-    usleep(60000);
-    ASSERT_TRUE(terminal.type("q"));
-    keys = terminal.keys();
-    EXPECT_EQ(shown({kKeyEsc, "q"}), shown(keys));
-
-    // The same while the game pauses and reads no keys: each is known by when it came.
-    ASSERT_TRUE(terminal.type("\x1b"));
     std::thread typist([&] {
-        usleep(100000);
+        // A pause that never read would leave the Esc in the pipe: the key then comes with it.
+        terminal.waitUntilRead(std::chrono::seconds(2));
+        std::this_thread::sleep_for(std::chrono::seconds(1));
         terminal.type("q");
     });
-    terminal.backend()->pause(std::chrono::milliseconds(300));
+    terminal.backend()->pause(std::chrono::milliseconds(2500));
     typist.join();
     EXPECT_EQ(shown({kKeyEsc, "q"}), shown(terminal.keys()));
 }
