@@ -106,7 +106,13 @@ class BrowserTest(PageCase):
         self.page.keys(Keys.F5, Keys.CONTROL + "r", Keys.BACKSPACE)
         self.assertEqual([["F5", True], ["Control", False], ["r", False], ["Backspace", True]],
                          self.page.js("return heard"))
-        self.assertTrue(self.page.wait_text("to begin"), self.page.screen())  # F5 left the notice
+        # F5 went to the game, not to the browser: the page was not reloaded, and the game is
+        # past its notice (at the title, or in the setup when the notice had already given way
+        # to the title on a slow machine and F5 began the game).
+        self.assertTrue(wait_until(lambda: "to begin" in self.page.screen() or
+                                   "How many players?" in self.page.screen()), self.page.screen())
+        self.assertEqual("navigate", self.page.js(
+            "return performance.getEntriesByType('navigation')[0].type"))
         self.page.open()
         self.assertTrue(self.page.wait_text("Press any key to continue."), self.page.screen())
 
