@@ -74,6 +74,7 @@ bool WindowBackend::start(const WindowOptions& options, std::string& error) {
         return false;
     }
     x11_ = watchX11Connection(window_);
+    x11Pixels_ = startX11Pixels(window_, x11_);
     SDL_SetWindowMinimumSize(window_, kImageWidth / 4, kImageHeight / 4);
     SDL_StartTextInput();
     handleSignals_ = options.handleSignals;
@@ -111,6 +112,7 @@ void WindowBackend::shutdown() {
     const bool talk = !(videoStarted_ && x11ConnectionLost());
     if (window_ != nullptr) {
         ignoreX11ErrorsFromNowOn();
+        stopX11Pixels(x11Pixels_);
         if (talk) SDL_DestroyWindow(window_);
     }
     window_ = nullptr;

@@ -14,6 +14,7 @@
 #include "frontends/shared/real_time.h"
 #include "frontends/window/window_view.h"
 #include "frontends/window/window_x11.h"
+#include "frontends/window/window_x11_pixels.h"
 #include "render/pixel_renderer.h"
 #include "render/vga_font.h"
 #include "screen/backend.h"
@@ -102,7 +103,8 @@ class WindowBackend : public Backend {
     void toggleFullScreen();
 
     SDL_Window* window_ = nullptr;
-    X11Connection x11_;  // the window's connection, where SDL's video is X11's
+    X11Connection x11_;    // the window's connection, where SDL's video is X11's
+    X11Pixels x11Pixels_;  // small changes straight to the window, where its visual allows
     bool videoStarted_ = false;
     bool handleSignals_ = false;
     PixelShape shape_ = PixelShape::Monitor;

@@ -86,7 +86,13 @@ void WindowBackend::drawCells(SDL_Surface* surface, const CellMask& changed) {
             rects.push_back(rect);
         }
     }
-    if (!rects.empty())
+    if (rects.empty()) return;
+    long bytes = 0;
+    for (const SDL_Rect& rect : rects)
+        bytes += 4L * rect.w * rect.h;
+    if (x11Pixels_.display != nullptr && bytes <= kDirectPixelBytes)
+        putX11Pixels(x11Pixels_, *canvas_, rects);  // no answer to wait for
+    else
         SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
 }
 

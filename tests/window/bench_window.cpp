@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "frontends/shared/blink_clock.h"
 #include "render/font_file.h"
 #include "tests/terminal/tmux_pane.h"
 #include "tests/window/window_capture.h"
@@ -319,6 +320,11 @@ int main(int argc, char** argv) {
     waitpid(title, &status, 0);
     std::printf("window wake-ups a second:       title %.2f, setup prompt %.2f, turn prompt %.2f\n",
                 atTitle, atSetup, atTurn);
+    // The title's text blinks, the name field's cursor blinks, nothing at a turn prompt does.
+    const double textChanges = 1.0 * tarnok::kFramesPerSecond / tarnok::kTextBlinkFrames;
+    const double cursorChanges = 1.0 * tarnok::kFramesPerSecond / tarnok::kCursorBlinkFrames;
+    std::printf("visible changes a second:       title %.2f, setup prompt %.2f, turn prompt 0\n",
+                textChanges, cursorChanges);
     XCloseDisplay(b.x);
     std::filesystem::remove_all(folder);
     return 0;

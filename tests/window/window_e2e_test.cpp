@@ -8,6 +8,7 @@
 #include <fstream>
 #include <thread>
 
+#include "frontends/shared/blink_clock.h"
 #include "render/font_file.h"
 #include "render/pixel_renderer.h"
 #include "render/png_image.h"
@@ -115,6 +116,17 @@ TEST_F(WindowEndToEnd, NoticeSetupFirstTurnAndASetAsideDie) {
     // Alt with a letter is an extended key, which the name field does not type.
     game->keys({"alt+q", "alt+x"});
     game->type("ann");
+    // Each letter is a cell or two, sent to the window by a path of its own.
+    ASSERT_TRUE(game->waitForText("[ANN", kStep)) << game->last().dump();
+    // Its cursor blinks: one wake at each change, where a change drawn through SDL's shared
+    // memory slept a second time for the server's answer.
+    const long setupWakeUps = wakeUpsOf(game->pid());
+    const auto setupStart = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    const double setupSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - setupStart).count();
+    const double blinks = setupSeconds * kFramesPerSecond / kCursorBlinkFrames;
+    EXPECT_LE(wakeUpsOf(game->pid()) - setupWakeUps, 1.5 * blinks + 3) << blinks << " blinks";
     game->keys({"Return"});
     ASSERT_TRUE(answer("Name of player # 2", "bob")) << game->last().dump();
     ASSERT_TRUE(answer("Enter the winning score", "")) << game->last().dump();
