@@ -85,6 +85,7 @@ RollTable makeRollTable() {
                 p /= 6;
             if (n == 6 && isStraight(c)) {
                 t.straight += p;
+                t.mostSteps[6] = std::max(t.mostSteps[6], 30);
                 return;
             }
             std::vector<std::pair<int, int>> moves;
@@ -104,8 +105,19 @@ RollTable makeRollTable() {
             g.probability = p;
             g.firstMove = static_cast<int>(t.moves.size());
             g.moveCount = static_cast<int>(moves.size());
-            for (const auto& [steps, next] : moves)
+            std::array<int, 7> mostTo{};  // by dice next; moves are sorted by steps
+            for (const auto& [steps, next] : moves) {
                 t.moves.push_back(Move{steps, next, steps * 6 + next - 1});
+                mostTo[static_cast<std::size_t>(next)] = steps;
+                t.mostSteps[static_cast<std::size_t>(n)] =
+                    std::max(t.mostSteps[static_cast<std::size_t>(n)], steps);
+            }
+            g.firstLean = static_cast<int>(t.leanMoves.size());
+            for (int next = 1; next <= 6; ++next) {
+                const int steps = mostTo[static_cast<std::size_t>(next)];
+                if (steps > 0) t.leanMoves.push_back(Move{steps, next, steps * 6 + next - 1});
+            }
+            g.leanCount = static_cast<int>(t.leanMoves.size()) - g.firstLean;
             t.groups[static_cast<std::size_t>(n)].push_back(g);
         }
     }

@@ -41,6 +41,11 @@ struct RollGroup {
     double probability = 0;
     int firstMove = 0;  // moves[firstMove .. firstMove + moveCount) of the RollTable
     int moveCount = 0;
+    // Of the moves that leave the same number of dice, only the one with the most steps:
+    // leanMoves[firstLean .. firstLean + leanCount). Where a turn's chances never fall as
+    // its points rise, these alone decide.
+    int firstLean = 0;
+    int leanCount = 0;
 };
 
 struct RollTable {
@@ -48,6 +53,8 @@ struct RollTable {
     double straight = 0;                           // six dice showing 1-6
     std::array<std::vector<RollGroup>, 7> groups;  // by dice thrown
     std::vector<Move> moves;
+    std::vector<Move> leanMoves;
+    std::array<int, 7> mostSteps{};  // the most steps one roll of n dice can add
 };
 
 // The table, worked out once (it is the same for every game).

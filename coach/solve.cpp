@@ -37,22 +37,31 @@ double newtonStep(double u, double answer, double slope) {
     return (answer - slope * u) / (1 - slope);
 }
 
+// Whether a turn worked out at x is still a straight line at x + dx, with room to spare for
+// rounding. At dx = 0 it is the turn's own answer.
+bool holds(const StartValue& v, double dx) {
+    return dx >= 0 ? dx <= kSafety * v.rise : -dx <= kSafety * v.fall;
+}
+
+// A first guess of the chance at (own, other), from the pairs solved before it. Chances
+// change smoothly along a diagonal (both seats one step nearer), far more than across one.
+double guessOf(const WinTable& t, int own, int other) {
+    if (own > 2 && other > 2)
+        return std::clamp(
+            2 * tableChance(t, own - 1, other - 1) - tableChance(t, own - 2, other - 2), 0.0, 1.0);
+    if (own > 1 && other > 1) return tableChance(t, own - 1, other - 1);
+    return 0.5;
+}
+
 }  // namespace
 
 // The two positions of a pair of distances hand the turn to each other: each one's chance
 // depends on the other's through the lost turn. Newton's method on that one number: within
-// a turn's margin its chance is a straight line in the other's, and where the two lines
-// meet inside both margins is the answer.
+// a turn's reach its chance is a straight line in the other's, and where the two lines
+// meet inside both reaches is the answer.
 std::int64_t solvePair(WinTable& t, LastTurnTable& last, TurnCache& scratch, int m, int k) {
     std::int64_t work = 0;
-    // Start from the neighbours' trend.
-    double u = 0.5;
-    if (k > 2)
-        u = 2 * t.chance[tableIndex(m, k - 1)] - t.chance[tableIndex(m, k - 2)];
-    else if (k > 1)
-        u = t.chance[tableIndex(m, k - 1)];
-    else if (m > 1)
-        u = t.chance[tableIndex(m - 1, 1)];
+    double u = guessOf(t, m, k);
     if (k == m) {
         // One turn that hands the turn to itself.
         for (int round = 0; round < kMostRounds; ++round) {
@@ -60,7 +69,7 @@ std::int64_t solvePair(WinTable& t, LastTurnTable& last, TurnCache& scratch, int
             work += statesOf(scratch);
             const double next = newtonStep(u, v.chance, v.slope);
             t.chance[tableIndex(m, m)] = next;
-            if (std::fabs(next - u) < kSafety * v.margin) break;
+            if (holds(v, next - u)) break;
             u = next;
         }
         return work;
@@ -79,8 +88,8 @@ std::int64_t solvePair(WinTable& t, LastTurnTable& last, TurnCache& scratch, int
         const double through = p.chance + p.slope * (q.chance - q.slope * atQ - atP);
         const double meetU = 1 - loop < 1e-9 ? p.chance : through / (1 - loop);
         const double meetW = q.chance + q.slope * (meetU - atQ);
-        const bool qHolds = std::fabs(meetU - atQ) < kSafety * q.margin;
-        const bool pHolds = std::fabs(meetW - atP) < kSafety * p.margin;
+        const bool qHolds = holds(q, meetU - atQ);
+        const bool pHolds = holds(p, meetW - atP);
         t.chance[tableIndex(m, k)] = meetU;
         t.chance[tableIndex(k, m)] = meetW;
         if (qHolds && pHolds) break;

@@ -1,9 +1,11 @@
 #include "coach/turn_solve.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "coach/dice_rolls.h"
+#include "coach/roll_plan.h"
 
 namespace tarnok::coach {
 
@@ -44,6 +46,50 @@ double lastTurnChance(LastTurnTable& last, int steps, int n) {
     return last.chance[at(steps - 1, n)];
 }
 
+namespace {
+
+// The solver's steps in x are rarely longer than this; a reach is not worked out beyond it,
+// which spares checking answers that trail the best by more.
+constexpr double kFarthestStep = 1e-3;
+
+// How far x may rise or fall before some decision of the turn changes.
+struct Reach {
+    double rise = 0;
+    double fall = 0;
+};
+
+// An answer `gap` below the chosen one whose chance moves by `ds` more per unit of x
+// overtakes it once x has moved by gap / ds in that direction. Chances move with x by at
+// most as much as x, so an answer a gap of at least max(rise, fall) below can narrow
+// neither: callers test that first.
+inline void narrow(Reach& r, double gap, double ds) {
+    if (ds > 0) {
+        if (gap < r.rise * ds) r.rise = gap / ds;
+    } else if (ds < 0) {
+        if (gap < -r.fall * ds) r.fall = gap / -ds;
+    }
+}
+
+// The best answer to a group of rolls so far: standing, or a move, read where it leads in
+// the turn; and the second best of all, for a quick test of whether any answer is near
+// enough to the best to matter to the reach.
+struct GroupBest {
+    double chance;
+    double second;
+    int chosen;  // the offset the best leads to, from its row; -1: standing
+};
+
+inline void extend(GroupBest& b, const int* first, const int* last, const double* best) {
+    for (const int* o = first; o != last; ++o) {
+        const double v = best[*o];
+        b.second = std::max(b.second, std::min(b.chance, v));
+        b.chosen = v > b.chance ? *o : b.chosen;
+        b.chance = std::max(b.chance, v);
+    }
+}
+
+}  // namespace
+
 StartValue solveTurn(const WinTable& table, LastTurnTable& last, int own, int other,
                      double otherChance, TurnCache& out, int minTop) {
     const RollTable& rolls = rollTable();
@@ -79,54 +125,77 @@ StartValue solveTurn(const WinTable& table, LastTurnTable& last, int own, int ot
             out.slope[at(p, n)] = 0;
         }
     }
+    // From `rising` on, standing's chance never falls as the turn's points rise (nor does it
+    // depend on x there); then neither does any chance of the turn, by induction from the
+    // top, so of two moves that leave the same dice the one with fewer steps never wins.
+    int rising = size - 1;
+    while (rising > 1 && out.stand[static_cast<std::size_t>(rising - 1)] <=
+                             out.stand[static_cast<std::size_t>(rising)])
+        --rising;
 
-    // The smallest margin by which any decision of the turn was won over an answer whose
-    // chance moves differently with x: x can move by that much without changing any of them.
-    double margin = x / 2;
-    const Move* moves = rolls.moves.data();
+    std::array<GroupBest, kMostParents> done;
+    Reach reach{kFarthestStep, std::min(kFarthestStep, x / 2)};
     for (int p = top - 1; p >= 0; --p) {
         const double stand = out.stand[static_cast<std::size_t>(p)];
         const double standSlope = p == 0 ? -1.0 : 0.0;
         const std::size_t base = at(p, 1);
         const double* best = out.best.data() + base;
         const double* slope = out.slope.data() + base;
-        // The best chance anywhere a roll from here can lead, for a bound on every roll.
-        double ahead = stand;
-        for (int i = p + 1; i <= p + kMostStepsOfARoll; ++i)
-            ahead = std::max(ahead, out.rowBest[static_cast<std::size_t>(i)]);
+        const RollPlan& plan = rollPlan(p + 1 >= rising);
+        const int* offsets = plan.offsets.data();
+        // The best chance anywhere a roll of n dice from here can lead, for a bound on the
+        // roll: the best of the rows up to rolls.mostSteps[n] ahead.
+        std::array<double, 7> ahead{};
+        {
+            double most = stand;
+            int reached = 0;
+            for (int n = 1; n <= 6; ++n) {
+                for (; reached < rolls.mostSteps[static_cast<std::size_t>(n)]; ++reached)
+                    most = std::max(most, out.rowBest[static_cast<std::size_t>(p + reached + 1)]);
+                ahead[static_cast<std::size_t>(n)] = most;
+            }
+        }
         for (int n = 1; n <= 6; ++n) {
             const double bust = rolls.bust[static_cast<std::size_t>(n)];
-            // No roll can beat standing here: skip working it out. The bound and the stand
-            // each move by at most as much as x, hence half the gap as margin.
-            const double bound = bust * (1 - x) + (1 - bust) * ahead;
+            double& bestHere = out.best[base + static_cast<std::size_t>(n - 1)];
+            double& slopeHere = out.slope[base + static_cast<std::size_t>(n - 1)];
+            // A turn starts with six dice: at no points no other count is ever thrown.
+            if (p == 0 && n < 6) {
+                bestHere = stand;
+                slopeHere = standSlope;
+                continue;
+            }
+            // No roll can beat standing here: skip working it out. The bound moves with x
+            // by at most as much as x, and only up as x falls; standing at p = 0 by exactly
+            // as much as x, else not at all.
+            const double bound = bust * (1 - x) + (1 - bust) * ahead[static_cast<std::size_t>(n)];
             if (stand > bound) {
-                margin = std::min(margin, (stand - bound) / 2);
-                out.best[base + static_cast<std::size_t>(n - 1)] = stand;
-                out.slope[base + static_cast<std::size_t>(n - 1)] = standSlope;
+                if (p == 0)
+                    reach.rise = std::min(reach.rise, stand - bound);
+                else
+                    reach.fall = std::min(reach.fall, stand - bound);
+                bestHere = stand;
+                slopeHere = standSlope;
                 continue;
             }
             double roll = bust * (1 - x);
             double rollSlope = -bust;
-            for (const RollGroup& g : rolls.groups[static_cast<std::size_t>(n)]) {
+            const std::vector<PlanGroup>& groups = plan.groups[static_cast<std::size_t>(n)];
+            for (std::size_t i = 0; i < groups.size(); ++i) {
+                const PlanGroup& g = groups[i];
                 // Setting nothing aside and standing is always one answer to a roll.
-                double v = stand;
-                double s = standSlope;
-                double runnerUp = -1;  // the best answer whose slope differs from s
-                for (const Move* m = moves + g.firstMove; m != moves + g.firstMove + g.moveCount;
-                     ++m) {
-                    const double b = best[m->offset];
-                    const double bs = slope[m->offset];
-                    const bool differs = bs != s;
-                    if (b > v) {
-                        if (differs) runnerUp = v;
-                        v = b;
-                        s = bs;
-                    } else if (differs && b > runnerUp) {
-                        runnerUp = b;
-                    }
+                GroupBest b = g.parent < 0 ? GroupBest{stand, -1, -1}
+                                           : done[static_cast<std::size_t>(g.parent)];
+                extend(b, offsets + g.firstExtra, offsets + g.firstExtra + g.extraCount, best);
+                if (i < kMostParents) done[i] = b;
+                const double s = b.chosen < 0 ? standSlope : slope[b.chosen];
+                if (b.chance - b.second < std::max(reach.rise, reach.fall)) {
+                    narrow(reach, b.chance - stand, standSlope - s);
+                    const int* all = offsets + g.firstAll;
+                    for (const int* o = all; o != all + g.allCount; ++o)
+                        narrow(reach, b.chance - best[*o], slope[*o] - s);
                 }
-                margin = std::min(margin, v - runnerUp);
-                roll += g.probability * v;
+                roll += g.probability * b.chance;
                 rollSlope += g.probability * s;
             }
             if (n == 6) {
@@ -134,13 +203,14 @@ StartValue solveTurn(const WinTable& table, LastTurnTable& last, int own, int ot
                 rollSlope += rolls.straight * slope[at(30, 6)];
             }
             // Stand on a tie: the turn ends sooner, and nothing is lost.
-            if (rollSlope != standSlope) margin = std::min(margin, std::fabs(roll - stand));
             if (roll > stand) {
-                out.best[base + static_cast<std::size_t>(n - 1)] = roll;
-                out.slope[base + static_cast<std::size_t>(n - 1)] = rollSlope;
+                narrow(reach, roll - stand, standSlope - rollSlope);
+                bestHere = roll;
+                slopeHere = rollSlope;
             } else {
-                out.best[base + static_cast<std::size_t>(n - 1)] = stand;
-                out.slope[base + static_cast<std::size_t>(n - 1)] = standSlope;
+                narrow(reach, stand - roll, rollSlope - standSlope);
+                bestHere = stand;
+                slopeHere = standSlope;
             }
         }
         double row = best[0];
@@ -148,7 +218,7 @@ StartValue solveTurn(const WinTable& table, LastTurnTable& last, int own, int ot
             row = std::max(row, best[n - 1]);
         out.rowBest[static_cast<std::size_t>(p)] = row;
     }
-    return StartValue{out.best[at(0, 6)], out.slope[at(0, 6)], margin};
+    return StartValue{out.best[at(0, 6)], out.slope[at(0, 6)], reach.rise, reach.fall};
 }
 
 double rollValue(const TurnCache& turn, int p, int n) {

@@ -18,9 +18,10 @@ double lastTurnChance(LastTurnTable& last, int steps, int n);
 struct StartValue {
     double chance = 0;
     double slope = 0;
-    // x may move by this much without changing any decision of the turn: within it the
-    // chance is exactly chance + slope * (change of x).
-    double margin = 0;
+    // x may rise by up to `rise`, or fall by up to `fall`, without changing any decision of
+    // the turn: within them the chance is exactly chance + slope * (change of x).
+    double rise = 0;
+    double fall = 0;
 };
 
 // Works out the turn of a mover `own` steps from the target against `other` steps, given

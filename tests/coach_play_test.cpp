@@ -175,7 +175,7 @@ std::string thinkingLineFor(int percent) {
 // thinking, the solve goes on in bursts between pauses that let the game answer, and the
 // line is gone once it plays.
 TEST_F(CoachPlay, TheExpertThinksWhereAllCanSeeIt) {
-    seatPeople({"ANN"}, 10050);
+    seatPeople({"ANN"}, 10100);
     session.expertOpponent = true;
     coachGameStarts(session);
     ASSERT_FALSE(coach::coachReady(*session.odds));
@@ -213,7 +213,7 @@ TEST_F(CoachPlay, TheExpertThinksWhereAllCanSeeIt) {
 // computer plays the turn at once and the game is at the person's turn prompt, to be saved
 // there, with the solve left unfinished.
 TEST_F(CoachPlay, AHangUpWhileTheExpertThinks) {
-    seatPeople({"ANN"}, 10050);
+    seatPeople({"ANN"}, 10100);
     session.expertOpponent = true;
     g.currentSeat = 1;  // the computer's turn comes next
     backend.hangUpAt(30'000);
