@@ -114,10 +114,7 @@ Flow runTurnPrompt(Session& session) {
         if (code == 'S') {
             const Flow f = stand(session);
             if (f != Flow::Continue) return f;
-            if (!t.standDeclined) {
-                showNoteBeforeTurnEnds(session);
-                return Flow::Continue;
-            }
+            if (!t.standDeclined) return Flow::Continue;
             t.standDeclined = false;
             continue;
         }

@@ -168,6 +168,8 @@ Flow stand(Session& session) {
     t.turnPoints = 0;
     showTurnScore(session);
     waitSecondsOrKey(s, 3);
+    // The coach's note of the stand, before the mark's announcement clears the board.
+    showNoteBeforeTurnEnds(session);
     if (!g.finalRound && player.total >= g.targetScore) return announceMark(session);
     return Flow::Continue;
 }

@@ -121,6 +121,22 @@ TEST_F(CoachPlay, ACostlyStandIsNotedOnce) {
         EXPECT_EQ(std::string::npos, line.find("cost")) << line;
 }
 
+// A costly stand that breaks the mark is noted before the mark's announcement clears the
+// board, and not left over for the last turn that follows.
+TEST_F(CoachPlay, AStandThatBreaksTheMarkIsNotedFirst) {
+    start({"ANN", "BOB"}, 1);
+    queueRoll({5, 2, 3, 4, 6, 6});  // 5 then stand at once breaks the mark with 50
+    play({"R", "5", "S"});
+    bool noted = false;
+    for (const std::string& line : lines()) {
+        noted = noted || line.starts_with("Stand cost ");
+        EXPECT_EQ(std::string::npos, line.find("BEGINNING")) << "the mark came first";
+    }
+    EXPECT_TRUE(noted) << ::testing::PrintToString(lines());
+    EXPECT_TRUE(g.finalRound);
+    EXPECT_TRUE(session.coaching.note.empty()) << session.coaching.note;
+}
+
 // A roll that gives away enough is noted when its dice are down, by the part of the move that
 // gave the chance away: here the 5 left on the table (3.8 points: 57.97% against 54.13% for
 // the best with 1 1 1 5) and the roll after it (the rest).
