@@ -131,11 +131,14 @@ std::string percentText(double chance, int decimals) {
 std::string hintLine(const CoachMove& best, bool approximate) {
     const std::string full = moveText(best, Form::Full);
     const std::string compact = moveText(best, Form::Compact);
+    const std::string tight = moveText(best, Form::Tight);
     if (approximate)
         return firstThatFits({full + ": " + percent(best.chance, 1) + " approximate",
                               full + ": " + percent(best.chance, 1) + " approx.",
                               compact + ": " + percent(best.chance, 1) + " approx.",
                               compact + ": " + percent(best.chance, 0) + " approx.",
+                              tight + ": " + percent(best.chance, 1) + " approx.",
+                              tight + ": " + percent(best.chance, 0) + " approx.",
                               compact + ": ~" + percent(best.chance, 0)});
     return firstThatFits(
         {full + ": " + percent(best.chance, 1) + " to win", full + ": " + percent(best.chance, 1),
@@ -183,7 +186,7 @@ std::string noteLine(const CoachNote& note) {
                     if (fits(line)) return line;
                 }
     const std::string mark = note.approximate ? " approx." : "";
-    for (const std::string& cost : {std::string(" cost "), std::string(": -")})
+    for (const std::string& cost : {std::string(" cost "), std::string(": -"), std::string(" -")})
         for (const int lostDecimals : {1, 0})
             for (const std::string& subject : subjects)
                 for (const std::string& better : betters) {

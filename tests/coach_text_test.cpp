@@ -29,7 +29,7 @@ TEST(CoachText, TheHintIsTheFullestFormThatFits) {
         {{{5}, Then::Stand, 2, 0.624},        true,  "Keep 5, stand: 62.4% approx."},
         {{{1, 1}, Then::Roll, 4, 0.624},      true,  "Keep 11, roll 4: 62.4% approx."},
         {{{1, 5, 5}, Then::Roll, 3, 0.624},   true,  "Keep 155, roll 3: 62% approx."},
-        {{{1, 1, 1, 5, 5, 5}, Then::Roll, 6, 0.624}, true, "Keep 111555, roll 6: ~62%"},
+        {{{1, 1, 1, 5, 5, 5}, Then::Roll, 6, 0.624}, true, "111555+roll 6: 62.4% approx."},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -89,6 +89,8 @@ TEST(CoachText, TheNoteNamesThePartThatGaveTheChanceAway) {
          "Stand cost 6% approx.; roll 5"},
         {{Fault::Keep, {{1, 5}, Then::Roll, 4, 0}, 0.061, {{1}, Then::Roll, 5, 0.583}, true},
          "Keep 15: -6% approx.; 1+roll 5"},
+        {{Fault::Keep, {{1}, Then::Roll, 5, 0}, 0.023, {{1, 4, 4, 4}, Then::Stand, 2, 0.31}, true},
+         "Keep 1 -2% approx.; 1444+stand"},
         {{Fault::Both, {{1, 1, 1, 5, 5}, Then::Roll, 1, 0}, 0.125, {{1, 1, 1, 5, 5, 5}, Then::Roll, 6, 0.7}, true},
          "11155+roll 1 cost 12% approx."},
         {{Fault::Then, {{1, 1, 1, 5, 5}, Then::Stand, 1, 0}, 0.125, {{}, Then::Roll, 1, 0.7}, true},
