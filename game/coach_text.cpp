@@ -186,15 +186,28 @@ std::string noteLine(const CoachNote& note) {
                     if (fits(line)) return line;
                 }
     const std::string mark = note.approximate ? " approx." : "";
-    for (const std::string& cost : {std::string(" cost "), std::string(": -"), std::string(" -")})
-        for (const int lostDecimals : {1, 0})
-            for (const std::string& subject : subjects)
-                for (const std::string& better : betters) {
-                    const std::string line = subject + cost +
-                                             percent(note.givenAway, lostDecimals) + mark + "; " +
-                                             better;
-                    if (fits(line)) return line;
-                }
+    const auto withoutItsChance = [&](const std::vector<std::string>& named) -> std::string {
+        for (const std::string& cost :
+             {std::string(" cost "), std::string(": -"), std::string(" -")})
+            for (const int lostDecimals : {1, 0})
+                for (const std::string& subject : named)
+                    for (const std::string& better : betters) {
+                        const std::string line = subject + cost +
+                                                 percent(note.givenAway, lostDecimals) + mark +
+                                                 "; " + better;
+                        if (fits(line)) return line;
+                    }
+        return "";
+    };
+    std::string line = withoutItsChance(subjects);
+    // Keep and stand both at fault, too long to say with the better move: the keep alone
+    // (the better move shows the rest).
+    if (line.empty() && note.fault == coach::Fault::Both) {
+        CoachNote keep = note;
+        keep.fault = coach::Fault::Keep;
+        line = withoutItsChance(faultTexts(keep));
+    }
+    if (!line.empty()) return line;
     return firstThatFits({subjects.back() + " cost " + percent(note.givenAway, 1) + mark,
                           subjects.back() + " cost " + percent(note.givenAway, 0) + mark});
 }

@@ -91,6 +91,9 @@ TEST(CoachText, TheNoteNamesThePartThatGaveTheChanceAway) {
          "Keep 15: -6% approx.; 1+roll 5"},
         {{Fault::Keep, {{1}, Then::Roll, 5, 0}, 0.023, {{1, 4, 4, 4}, Then::Stand, 2, 0.31}, true},
          "Keep 1 -2% approx.; 1444+stand"},
+        // Keep and stand too long together with the better move: the keep alone.
+        {{Fault::Both, {{5, 5}, Then::Stand, 4, 0}, 0.128, {{1}, Then::Roll, 5, 0.54}, true},
+         "Keep 55 -13% approx.; 1+roll 5"},
         {{Fault::Both, {{1, 1, 1, 5, 5}, Then::Roll, 1, 0}, 0.125, {{1, 1, 1, 5, 5, 5}, Then::Roll, 6, 0.7}, true},
          "11155+roll 1 cost 12% approx."},
         {{Fault::Then, {{1, 1, 1, 5, 5}, Then::Stand, 1, 0}, 0.125, {{}, Then::Roll, 1, 0.7}, true},
