@@ -282,23 +282,28 @@ TEST_F(EndToEnd, CrashGivesTheTerminalBack) {
     }
 }
 
-// Blinking text comes and goes by itself, also while the program pauses.
+// Blinking text comes and goes by itself, also while the program pauses: three changes seen
+// before the probe's ten-second pause is over, however long the captures take. The line
+// below does not blink.
 TEST_F(EndToEnd, BlinkingTextFlashesDuringAPause) {
     start(probe("blink"));
     ASSERT_TRUE(pane->waitForText("THE WINNER IS ANN")) << pane->last().dump();
     int changes = 0;
     bool shown = true;
-    bool steadyLineStayed = true;  // the line below does not blink
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1200);
-    while (std::chrono::steady_clock::now() < until) {
-        const PaneCapture c = pane->capture();
-        const bool now = c.contains("THE WINNER IS ANN");
-        changes += now != shown;
-        shown = now;
-        steadyLineStayed = steadyLineStayed && c.contains("\u2550\u2550\u2550");
-        std::this_thread::sleep_for(std::chrono::milliseconds(40));
-    }
-    EXPECT_GE(changes, 3);
+    bool steadyLineStayed = true;
+    const bool seen = pane->waitUntil(
+        [&](const PaneCapture& c) {
+            if (c.contains("PAUSE OVER")) return true;
+            const bool now = c.contains("THE WINNER IS ANN");
+            changes += now != shown;
+            shown = now;
+            steadyLineStayed = steadyLineStayed && c.contains("\u2550\u2550\u2550");
+            return changes >= 3;
+        },
+        std::chrono::seconds(30));
+    EXPECT_TRUE(seen) << pane->last().dump();
+    EXPECT_GE(changes, 3) << pane->last().dump();
+    EXPECT_FALSE(pane->last().contains("PAUSE OVER"));
     EXPECT_TRUE(steadyLineStayed);
 }
 

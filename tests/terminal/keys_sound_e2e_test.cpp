@@ -28,11 +28,15 @@ TEST(KeysSoundEndToEnd, AFlurryOfRefusedKeysCostsAtMostFifteenBeeps) {
     ASSERT_TRUE(reachBoard(*pane)) << pane->last().dump();
     // After a silence the speaker lets the device go, and the disk driver starts its file
     // afresh when the next sound takes it back: the file then holds the flurry's beeps alone.
-    std::this_thread::sleep_for(Speaker::kIdleClose + std::chrono::seconds(1));
+    const pid_t game = findChild(pane->panePid(), "tarnok");
+    ASSERT_NE(0, game);
+    ASSERT_TRUE(waitUntilDeviceLetGo(game, audio));
     pane->type(std::string(200, 'x'));
+    // The next key once the beeps are over (3.3 s), or taken after the last of them if a busy
+    // machine has made them late.
     std::this_thread::sleep_for(std::chrono::milliseconds(15 * 220 + 1500));
     pane->type("t");
-    EXPECT_TRUE(pane->waitForText("T O T A L S", std::chrono::seconds(3))) << pane->last().dump();
+    EXPECT_TRUE(pane->waitForText("T O T A L S", std::chrono::seconds(20))) << pane->last().dump();
     pane->sendKeys({"Enter"});
     ASSERT_TRUE(pane->waitUntil([](const PaneCapture& c) { return showsBoard(c); }));
     endFromBoard(*pane);

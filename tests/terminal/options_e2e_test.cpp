@@ -111,31 +111,33 @@ TEST_F(OptionsEndToEnd, MistakesAreToldOnStandardErrorBeforeTheScreenStarts) {
     }
 }
 
-// The pace and the introduction as a player sees them. A key typed once the title has begun
-// cuts its animation short after the pass under way; the credit line then stands for its
-// pause of 3000 steps before the key is read and the setup asks its first question: 1.5 s
-// fast, 3 s at the normal pace, 6 s slow. Load only lengthens what is measured here (from the
-// key sent to the question seen), so the lower bounds hold on any machine; the one upper bound
-// keeps the normal pace out of the fast case with a margin of more than a second. Without the
-// introduction the notice (which stands five seconds unless a key ends it) is never shown.
+// The pace and the introduction as a player sees them. Two keys typed at the notice: the
+// first ends it, the second waits for the title, which takes it after its first pass; the
+// credit line then stands for its pause of 3000 steps before the setup asks its first
+// question: 1.5 s fast, 3 s at the normal pace, 6 s slow. Both keys are typed before the
+// pause can begin, so load only lengthens what is measured here (from the keys sent to the
+// question seen) and the lower bounds hold on any machine: the real terminal keeps the pause,
+// at the slow pace as long as the option asks. The upper bounds only catch a program that
+// never gets there; that fast is faster than normal and that --skip-intro skips the pause are
+// measured in virtual time, where no load can blur a second (Speed, in the core tests).
+// Without the introduction the notice (which stands five seconds unless a key ends it) is
+// never shown.
 TEST_F(OptionsEndToEnd, SpeedAndSkipIntroChangeThePaceAndTheStart) {
     using Seconds = std::chrono::duration<double>;
     const struct {
         const char* arguments;
         bool notice;
-        double atLeast, atMost;  // seconds from the key to the first question
+        double atLeast, atMost;  // seconds from the keys to the first question
     } cases[] = {
-        {"--speed fast", true, 1.4, 3.2},
+        {"--speed fast", true, 1.4, 40.0},
         {"--speed slow", true, 6.0, 60.0},
-        {"--skip-intro", false, 0.0, 2.5},
+        {"--skip-intro", false, 0.0, 40.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
         start(shellQuote(TARNOK_BINARY) + " " + c.arguments);
         if (c.notice) {
             ASSERT_TRUE(pane->waitForText("is free software")) << pane->last().dump();
-            pane->type("x");
-            ASSERT_TRUE(pane->waitForText("Press any key")) << pane->last().dump();
         } else {
             bool noticeShown = false;
             ASSERT_TRUE(pane->waitUntil(
@@ -148,7 +150,7 @@ TEST_F(OptionsEndToEnd, SpeedAndSkipIntroChangeThePaceAndTheStart) {
             EXPECT_FALSE(noticeShown);
         }
         const auto typed = std::chrono::steady_clock::now();
-        pane->type("x");
+        pane->type(c.notice ? "xx" : "x");
         ASSERT_TRUE(pane->waitForText("How many players?", std::chrono::seconds(60)))
             << pane->last().dump();
         const double took = Seconds(std::chrono::steady_clock::now() - typed).count();

@@ -93,7 +93,9 @@ TEST_F(SoundEndToEnd, RefusedKeyBeepsThroughTheSoundDevice) {
     // The setup may have refused a key on the way. After a silence the speaker lets the
     // device go, and the disk driver starts its file afresh when the next sound takes it
     // back: the file then holds that beep alone.
-    std::this_thread::sleep_for(Speaker::kIdleClose + std::chrono::seconds(1));
+    const pid_t game = findChild(pane->panePid(), "tarnok");
+    ASSERT_NE(0, game);
+    ASSERT_TRUE(waitUntilDeviceLetGo(game, directory.file("audio.raw")));
     pane->type("r");  // no second roll before a die is set aside
     pane->waitForQuiet(std::chrono::milliseconds(500));
     endFromBoard(*pane);

@@ -97,7 +97,13 @@ int main(int argc, char** argv) {
     setColor(s, 7, 0);
     print(s, " to quit).");
     std::string key;
-    if (mode == "blink") pauseSteps(s, 1500);
+    if (mode == "blink") {
+        // Long enough for the test to see the text come and go however busy the machine; the
+        // mark tells it the pause is over.
+        pauseSteps(s, 10000);
+        moveCursor(s, 20, 31);
+        print(s, "PAUSE OVER");
+    }
     if (mode == "cursor") {
         moveCursor(s, 5, 10);
         showCursor(s, true);

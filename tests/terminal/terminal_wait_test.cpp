@@ -67,17 +67,19 @@ TEST(TerminalWait, AKeyWaitWakesOnlyForTheBlink) {
 }
 
 // A key typed while the game waits without a limit ends the wait as soon as it arrives: the
-// wait sleeps until the key, rather than looking for one now and then. Over the 1.1 s before
-// the key a wait that looked more often than every 100 ms would wake more than ten times;
-// one that looked less often would often be late by more than the 300 ms allowed, which is
-// still far more than a key takes to arrive on a loaded machine.
+// wait sleeps until the key, rather than looking for one now and then. Counted more than
+// timed: the thread goes to sleep once, and the key wakes it (on a machine kept busy by four
+// processes per core it still slept just once: a thread put aside while runnable has not
+// slept). A wait that looked every two thirds of a second or more often would sleep at least
+// four times in the two seconds before the key; one that looked less often would often be
+// late by a second, where a busy machine delays a key by milliseconds.
 TEST(TerminalWait, AKeyEndsAWaitWithoutLimitAtOnce) {
     PipeTerminal terminal;
     ASSERT_TRUE(terminal.ok()) << terminal.error();
     TextScreen& s = terminal.screen();
     Clock::time_point typedAt{};
     std::thread typist([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+        std::this_thread::sleep_for(std::chrono::seconds(2));
         typedAt = Clock::now();
         terminal.type("k");
     });
@@ -89,8 +91,8 @@ TEST(TerminalWait, AKeyEndsAWaitWithoutLimitAtOnce) {
     typist.join();
     ASSERT_TRUE(got);
     EXPECT_EQ("k", key);
-    EXPECT_LT(arrived - typedAt, std::chrono::milliseconds(300));
-    EXPECT_LE(after.wakeUps - before.wakeUps, 10);
+    EXPECT_LE(after.wakeUps - before.wakeUps, 3);
+    EXPECT_LT(arrived - typedAt, std::chrono::seconds(1));
     EXPECT_LT(after.cpu - before.cpu, kMostCpu);
 }
 
