@@ -112,6 +112,7 @@ void WindowBackend::shutdown() {
     const bool talk = !(videoStarted_ && x11ConnectionLost());
     if (window_ != nullptr) {
         ignoreX11ErrorsFromNowOn();
+        stopX11Blinks(x11Pixels_, x11Blinks_);
         stopX11Pixels(x11Pixels_);
         if (talk) SDL_DestroyWindow(window_);
     }

@@ -14,6 +14,7 @@
 #include "frontends/shared/real_time.h"
 #include "frontends/window/window_view.h"
 #include "frontends/window/window_x11.h"
+#include "frontends/window/window_x11_blinks.h"
 #include "frontends/window/window_x11_pixels.h"
 #include "render/pixel_renderer.h"
 #include "render/vga_font.h"
@@ -99,12 +100,14 @@ class WindowBackend : public Backend {
     BlinkWatch blinking() const;
     bool prepareCanvas(SDL_Surface* surface);
     void drawWhole(SDL_Surface* surface);
-    void drawCells(SDL_Surface* surface, const CellMask& changed);
+    // A blink of the same screen comes with its look (X11Blinks), anything else with -1.
+    void drawCells(SDL_Surface* surface, const CellMask& changed, int look);
     void toggleFullScreen();
 
     SDL_Window* window_ = nullptr;
     X11Connection x11_;    // the window's connection, where SDL's video is X11's
     X11Pixels x11Pixels_;  // small changes straight to the window, where its visual allows
+    X11Blinks x11Blinks_;  // and the large blinks from the server's own copies
     bool videoStarted_ = false;
     bool handleSignals_ = false;
     PixelShape shape_ = PixelShape::Monitor;

@@ -33,6 +33,9 @@ void WindowBackend::draw() {
     const bool phaseChanged = (watch.text && phase.text != drawnPhase_.text) ||
                               (watch.cursor && phase.cursor != drawnPhase_.cursor);
     if (!wantedChanged_ && !layoutChanged_ && !phaseChanged) return;
+    // Only a blink of the same screen can be shown from the looks the server holds.
+    const bool blinkOnly = !wantedChanged_ && !layoutChanged_;
+    if (!blinkOnly) forgetX11Blinks(x11Blinks_);
     wantedChanged_ = false;
     drawnPhase_ = phase;
     const Frame frame = frameOf(wanted_, phase);
@@ -41,6 +44,7 @@ void WindowBackend::draw() {
     if (layoutChanged_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_) {
         surfaceWidth_ = surface->w;
         surfaceHeight_ = surface->h;
+        forgetX11Blinks(x11Blinks_);
         renderFrame(frame, font_, image_);
         shown_ = frame;
         scaler_ = ImageScaler(imageRect(surface->w, surface->h, shape_));
@@ -51,7 +55,8 @@ void WindowBackend::draw() {
     CellMask changed{};
     if (renderChanges(shown_, frame, font_, image_, changed) == 0) return;
     shown_ = frame;
-    drawCells(surface, changed);
+    const int look = (watch.text && phase.text ? 1 : 0) + (watch.cursor && phase.cursor ? 2 : 0);
+    drawCells(surface, changed, blinkOnly ? look : -1);
 }
 
 void WindowBackend::drawWhole(SDL_Surface* surface) {
@@ -63,7 +68,7 @@ void WindowBackend::drawWhole(SDL_Surface* surface) {
 }
 
 // Each row's runs of changed cells become one rectangle of window pixels.
-void WindowBackend::drawCells(SDL_Surface* surface, const CellMask& changed) {
+void WindowBackend::drawCells(SDL_Surface* surface, const CellMask& changed, int look) {
     std::vector<SDL_Rect> rects;
     auto* pixels = static_cast<std::uint32_t*>(canvas_->pixels);
     for (int row = 0; row < kRows; ++row) {
@@ -91,8 +96,8 @@ void WindowBackend::drawCells(SDL_Surface* surface, const CellMask& changed) {
     for (const SDL_Rect& rect : rects)
         bytes += 4L * rect.w * rect.h;
     if (x11Pixels_.display != nullptr && bytes <= kDirectPixelBytes)
-        putX11Pixels(x11Pixels_, *canvas_, rects);  // no answer to wait for
-    else
+        putX11Pixels(x11Pixels_, x11Pixels_.window, *canvas_, rects);  // no answer to wait for
+    else if (!showX11Blink(x11Pixels_, x11Blinks_, look, changed, *canvas_, rects))
         SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
 }
 

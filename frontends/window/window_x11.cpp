@@ -18,9 +18,17 @@ namespace {
 std::atomic<bool> closing{false};
 std::atomic<bool> connectionLost{false};
 std::atomic<int> errorCode{0};  // of the first X error, 0 for none
+// Requests from this serial on may fail without the display counting as lost (0: none may).
+std::atomic<unsigned long> quietFrom{0};
+std::atomic<bool> quietFailed{false};
 
 int onX11Error(Display*, XErrorEvent* error) {
     if (closing.load()) return 0;
+    const unsigned long quiet = quietFrom.load();
+    if (quiet != 0 && error->serial >= quiet) {
+        quietFailed = true;
+        return 0;
+    }
     int none = 0;
     errorCode.compare_exchange_strong(none, error->error_code == 0 ? -1 : error->error_code);
     return 0;
@@ -112,6 +120,17 @@ std::string x11LossReason() {
     const char* name = errorName(code);
     return "X error " + std::to_string(code) +
            (name != nullptr ? std::string(" (") + name + ")" : "");
+}
+
+void beginQuietX11Requests(_XDisplay* display) {
+    quietFailed = false;
+    quietFrom = NextRequest(display);
+}
+
+bool endQuietX11Requests(_XDisplay* display) {
+    XSync(display, False);
+    quietFrom = 0;
+    return !quietFailed.load() && !connectionLost.load();
 }
 
 void ignoreX11ErrorsFromNowOn() {

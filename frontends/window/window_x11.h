@@ -48,6 +48,11 @@ bool x11ConnectionLost();
 // What happened to it, for the player: "the X server's connection was lost", "X error 3
 // (BadWindow)". "" while it is there.
 std::string x11LossReason();
+// Requests of ours that may fail (a pixmap the server has no room for) without the display
+// counting as lost: those sent between the two calls. The end waits for the server's
+// answer, and tells whether all of them went through.
+void beginQuietX11Requests(_XDisplay* display);
+bool endQuietX11Requests(_XDisplay* display);
 // From now on the window is closing and X errors are of no more interest: they are ignored.
 void ignoreX11ErrorsFromNowOn();
 

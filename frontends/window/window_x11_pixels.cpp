@@ -35,7 +35,10 @@ X11Pixels startX11Pixels(SDL_Window* window, const X11Connection& connection) {
         visual->green_mask != 0x00FF00 || visual->blue_mask != 0x0000FF ||
         bitsPerPixel(display, attributes.depth) != 32)
         return {};
-    GC gc = XCreateGC(display, info.info.x11.window, 0, nullptr);
+    // No word back after a copy (NoExpose): it would wake the window for nothing.
+    XGCValues values{};
+    values.graphics_exposures = False;
+    GC gc = XCreateGC(display, info.info.x11.window, GCGraphicsExposures, &values);
     if (gc == nullptr) return {};
     return {display, info.info.x11.window, gc, attributes.depth};
 }
@@ -46,7 +49,7 @@ void stopX11Pixels(X11Pixels& pixels) {
     pixels = {};
 }
 
-void putX11Pixels(const X11Pixels& pixels, const SDL_Surface& canvas,
+void putX11Pixels(const X11Pixels& pixels, unsigned long drawable, const SDL_Surface& canvas,
                   const std::vector<SDL_Rect>& rects) {
     XImage image{};
     image.width = canvas.w;
@@ -66,7 +69,7 @@ void putX11Pixels(const X11Pixels& pixels, const SDL_Surface& canvas,
     image.blue_mask = 0x0000FF;
     if (XInitImage(&image) == 0) return;
     for (const SDL_Rect& rect : rects)
-        XPutImage(pixels.display, pixels.window, pixels.gc, &image, rect.x, rect.y, rect.x, rect.y,
+        XPutImage(pixels.display, drawable, pixels.gc, &image, rect.x, rect.y, rect.x, rect.y,
                   static_cast<unsigned>(rect.w), static_cast<unsigned>(rect.h));
     XFlush(pixels.display);
 }

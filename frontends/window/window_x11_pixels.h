@@ -31,8 +31,8 @@ void stopX11Pixels(X11Pixels& pixels);
 // The largest change, in bytes of pixels, that goes straight to the window.
 constexpr long kDirectPixelBytes = 64 * 1024;
 // Sends the rectangles of the canvas (32-bit pixels, pitch bytes a row) to the same places of
-// the window, and flushes them.
-void putX11Pixels(const X11Pixels& pixels, const SDL_Surface& canvas,
+// the window (or of a pixmap of its size), and flushes them.
+void putX11Pixels(const X11Pixels& pixels, unsigned long drawable, const SDL_Surface& canvas,
                   const std::vector<SDL_Rect>& rects);
 
 }  // namespace tarnok

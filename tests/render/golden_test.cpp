@@ -64,6 +64,7 @@ TEST(GoldenImages, ScreensOfTheGameMatchTheirGoldenPngs) {
     } cases[] = {
         {"notice", ""},
         {"title", "--keys n --wait 4000"},
+        {"title_blink_off", "--keys n --wait 4000 --blink off"},
         // A straight: six dice in the roll area, the blinking 1500 shown and hidden.
         {"board_blink_on", "--keys '" + kSetUpTwo + "r' --roll 123456 --wait 500 --blink on"},
         {"board_blink_off", "--keys '" + kSetUpTwo + "r' --roll 123456 --wait 500 --blink off"},
