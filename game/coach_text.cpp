@@ -152,13 +152,12 @@ std::vector<std::string> alternativesLines(const std::vector<CoachMove>& alterna
     const CoachMove& a = alternatives[0];
     const CoachMove& b = alternatives[1];
     const std::string mark = approximate ? "~" : "";
+    // One decimal always: rounded to whole points, a move just below the best would show a
+    // chance above it ("52%" beside the best's 51.7%).
     for (const Form form : {Form::Full, Form::Compact, Form::Tight}) {
-        for (const int decimals : {1, 0}) {
-            const std::string line = moveText(a, form) + ": " + mark + percent(a.chance, decimals) +
-                                     "; " + lowered(moveText(b, form)) + ": " + mark +
-                                     percent(b.chance, decimals);
-            if (fits(line)) return {line};
-        }
+        const std::string line = moveText(a, form) + ": " + mark + percent(a.chance, 1) + "; " +
+                                 lowered(moveText(b, form)) + ": " + mark + percent(b.chance, 1);
+        if (fits(line)) return {line};
     }
     // Too long for one line together: one after the other.
     return {hintLine(a, approximate), hintLine(b, approximate)};

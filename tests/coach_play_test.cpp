@@ -61,7 +61,7 @@ struct CoachPlay : GameFixture {
 TEST_F(CoachPlay, TheHintAndTheNextTwoMoves) {
     start({"ANN", "BOB"});
     queueRoll({1, 1, 5, 2, 3, 4});
-    play({"H", "H", "H", "x", "R", "H", "H", "1", "H", "R"});
+    play({"H", "H", "H", "x", "R", "H", "H", "H", "1", "H", "R"});
     const std::vector<std::string> want = {
         "",
         "Roll 6: 53.4% to win",
@@ -69,7 +69,9 @@ TEST_F(CoachPlay, TheHintAndTheNextTwoMoves) {
         "Roll 6: 53.4% to win",
         "",
         "Keep 1, roll 5: 52.1% to win",
-        "5+roll 5: 52%; 11+roll 4: 51%",
+        // The two next best do not fit one line with one decimal each: one H each.
+        "Keep 5, roll 5: 51.6% to win",
+        "Keep 1 1, roll 4: 51.5% to win",
         "",
         "Roll 5: 52.1% to win",
         "",

@@ -49,7 +49,13 @@ TEST(CoachText, TheAlternativesAreTheNextTwoMoves) {
     using Lines = std::vector<std::string>;
     EXPECT_EQ(Lines{"Stand: 58.3%; roll 6: 51.0%"}, alternativesLines({stand, roll6}, false));
     EXPECT_EQ(Lines{"Stand: 58.3%; 5+roll 5: 55.1%"}, alternativesLines({stand, keep5}, false));
-    EXPECT_EQ(Lines{"15+roll 4: ~50%; stand: ~58%"}, alternativesLines({keep15, stand}, true));
+    EXPECT_EQ((Lines{"Keep 15, roll 4: 50.0% approx.", "Stand: 58.3% approximate"}),
+              alternativesLines({keep15, stand}, true));
+    // Whole points would show 52% beside a best of 51.7%: one decimal, one line each.
+    const CoachMove keep15stand{{1, 5}, Then::Stand, 2, 0.51667};
+    const CoachMove keep15roll{{1, 5}, Then::Roll, 2, 0.512};
+    EXPECT_EQ((Lines{"Keep 1 5, stand: 51.7% to win", "Keep 1 5, roll 2: 51.2% to win"}),
+              alternativesLines({keep15stand, keep15roll}, false));
     // Too long together even at their tightest: one line each, H after H.
     EXPECT_EQ((Lines{"Keep 1 1 1 5 5, roll 1: 49.1%", "Keep 1 1 1 5, stand: 48.0%"}),
               alternativesLines({keep11155, keep1115}, false));
