@@ -160,7 +160,7 @@ double chanceIf(Coach& coach, const Position& at, Then then) {
 double winChance(Coach& coach, const Position& at) {
     if (at.lastTurn) return lastTurnChance(coach.lastTurn, stillNeeded(at), diceOf(at));
     const TurnCache& c = turnOf(coach, at, 1);
-    return c.best[at6(stepsOf(at.turnPoints), diceOf(at))];
+    return c.cell[at6(stepsOf(at.turnPoints), diceOf(at))].best;
 }
 
 Then bestAction(Coach& coach, const Position& at) {

@@ -30,32 +30,34 @@ RollPlan makePlan(bool lean) {
             return a.first.size() < b.first.size();
         });
         auto& groups = plan.groups[static_cast<std::size_t>(n)];
+        auto& steps = plan.steps[static_cast<std::size_t>(n)];
         for (std::size_t i = 0; i < sets.size(); ++i) {
             const std::vector<int>& set = sets[i].first;
+            // The largest earlier set within this one.
+            std::size_t parent = 0;  // numbered from 1; 0: none
+            for (std::size_t j = 0; j < i; ++j) {
+                const std::vector<int>& sub = sets[j].first;
+                if (sub.size() < set.size() &&
+                    (parent == 0 || sub.size() > sets[parent - 1].first.size()) &&
+                    std::includes(set.begin(), set.end(), sub.begin(), sub.end()))
+                    parent = j + 1;
+            }
+            std::vector<int> extra;
+            for (int offset : set)
+                if (parent == 0 || !std::binary_search(sets[parent - 1].first.begin(),
+                                                       sets[parent - 1].first.end(), offset))
+                    extra.push_back(offset);
+            steps.push_back(static_cast<int>(parent));
+            steps.push_back(static_cast<int>(extra.size()));
+            steps.insert(steps.end(), extra.begin(), extra.end());
             PlanGroup g;
             g.probability = sets[i].second;
-            // The largest earlier set within this one.
-            std::size_t most = 0;
-            for (std::size_t j = 0; j < std::min(i, kMostParents); ++j) {
-                const std::vector<int>& sub = sets[j].first;
-                if (sub.size() > most && sub.size() < set.size() &&
-                    std::includes(set.begin(), set.end(), sub.begin(), sub.end())) {
-                    most = sub.size();
-                    g.parent = static_cast<int>(j);
-                }
-            }
-            g.firstAll = static_cast<int>(plan.offsets.size());
+            g.firstAll = static_cast<int>(plan.all.size());
             g.allCount = static_cast<int>(set.size());
-            plan.offsets.insert(plan.offsets.end(), set.begin(), set.end());
-            g.firstExtra = static_cast<int>(plan.offsets.size());
-            for (int offset : set) {
-                const auto& inParent = sets[static_cast<std::size_t>(std::max(g.parent, 0))].first;
-                if (g.parent < 0 || !std::binary_search(inParent.begin(), inParent.end(), offset))
-                    plan.offsets.push_back(offset);
-            }
-            g.extraCount = static_cast<int>(plan.offsets.size()) - g.firstExtra;
+            plan.all.insert(plan.all.end(), set.begin(), set.end());
             groups.push_back(g);
         }
+        plan.mostGroups = std::max(plan.mostGroups, static_cast<int>(groups.size()));
     }
     return plan;
 }

@@ -50,7 +50,7 @@ namespace {
 
 // The solver's steps in x are rarely longer than this; a reach is not worked out beyond it,
 // which spares checking answers that trail the best by more.
-constexpr double kFarthestStep = 1e-3;
+constexpr double kFarthestStep = 3e-4;
 
 // How far x may rise or fall before some decision of the turn changes.
 struct Reach {
@@ -76,16 +76,15 @@ inline void narrow(Reach& r, double gap, double ds) {
 struct GroupBest {
     double chance;
     double second;
-    int chosen;  // the offset the best leads to, from its row; -1: standing
+    double slope;
 };
 
-inline void extend(GroupBest& b, const int* first, const int* last, const double* best) {
-    for (const int* o = first; o != last; ++o) {
-        const double v = best[*o];
-        b.second = std::max(b.second, std::min(b.chance, v));
-        b.chosen = v > b.chance ? *o : b.chosen;
-        b.chance = std::max(b.chance, v);
-    }
+// The answers of one group to the rolls of n dice at a row, best first: for the reach.
+void narrowByGroup(Reach& reach, const GroupBest& b, const PlanGroup& g, const int* all,
+                   const TurnCell* cells, double stand, double standSlope) {
+    narrow(reach, b.chance - stand, standSlope - b.slope);
+    for (const int* o = all + g.firstAll; o != all + g.firstAll + g.allCount; ++o)
+        narrow(reach, b.chance - cells[*o].best, cells[*o].slope - b.slope);
 }
 
 }  // namespace
@@ -110,8 +109,7 @@ StartValue solveTurn(const WinTable& table, LastTurnTable& last, int own, int ot
     out.otherChance = x;
     out.top = top;
     out.stand.resize(static_cast<std::size_t>(size));
-    out.best.resize(at(size, 1));
-    out.slope.resize(at(size, 1));
+    out.cell.resize(at(size, 1));
     out.stand[0] = 1 - x;
     for (int p = 1; p < size; ++p)
         out.stand[static_cast<std::size_t>(p)] =
@@ -120,10 +118,8 @@ StartValue solveTurn(const WinTable& table, LastTurnTable& last, int own, int ot
     out.rowBest.resize(static_cast<std::size_t>(size));
     for (int p = size - 1; p >= top; --p) {
         out.rowBest[static_cast<std::size_t>(p)] = out.stand[static_cast<std::size_t>(p)];
-        for (int n = 1; n <= 6; ++n) {
-            out.best[at(p, n)] = out.stand[static_cast<std::size_t>(p)];
-            out.slope[at(p, n)] = 0;
-        }
+        for (int n = 1; n <= 6; ++n)
+            out.cell[at(p, n)] = TurnCell{out.stand[static_cast<std::size_t>(p)], 0};
     }
     // From `rising` on, standing's chance never falls as the turn's points rise (nor does it
     // depend on x there); then neither does any chance of the turn, by induction from the
@@ -133,16 +129,20 @@ StartValue solveTurn(const WinTable& table, LastTurnTable& last, int own, int ot
                              out.stand[static_cast<std::size_t>(rising)])
         --rising;
 
-    std::array<GroupBest, kMostParents> done;
+    std::vector<GroupBest> done(
+        static_cast<std::size_t>(std::max(rollPlan(false).mostGroups, rollPlan(true).mostGroups)) +
+        1);
     Reach reach{kFarthestStep, std::min(kFarthestStep, x / 2)};
+    double wide = std::max(reach.rise, reach.fall);
+    // What a roll of n dice from the row above is worth, or a bound on it; none above top.
+    std::array<double, 7> rollAbove{};
+    rollAbove.fill(2.0);
     for (int p = top - 1; p >= 0; --p) {
         const double stand = out.stand[static_cast<std::size_t>(p)];
         const double standSlope = p == 0 ? -1.0 : 0.0;
         const std::size_t base = at(p, 1);
-        const double* best = out.best.data() + base;
-        const double* slope = out.slope.data() + base;
+        const TurnCell* cells = out.cell.data() + base;
         const RollPlan& plan = rollPlan(p + 1 >= rising);
-        const int* offsets = plan.offsets.data();
         // The best chance anywhere a roll of n dice from here can lead, for a bound on the
         // roll: the best of the rows up to rolls.mostSteps[n] ahead.
         std::array<double, 7> ahead{};
@@ -155,70 +155,79 @@ StartValue solveTurn(const WinTable& table, LastTurnTable& last, int own, int ot
                 ahead[static_cast<std::size_t>(n)] = most;
             }
         }
+        done[0] = GroupBest{stand, -1, standSlope};
         for (int n = 1; n <= 6; ++n) {
             const double bust = rolls.bust[static_cast<std::size_t>(n)];
-            double& bestHere = out.best[base + static_cast<std::size_t>(n - 1)];
-            double& slopeHere = out.slope[base + static_cast<std::size_t>(n - 1)];
+            TurnCell& here = out.cell[base + static_cast<std::size_t>(n - 1)];
             // A turn starts with six dice: at no points no other count is ever thrown.
             if (p == 0 && n < 6) {
-                bestHere = stand;
-                slopeHere = standSlope;
+                here = TurnCell{stand, standSlope};
                 continue;
             }
             // No roll can beat standing here: skip working it out. The bound moves with x
             // by at most as much as x, and only up as x falls; standing at p = 0 by exactly
-            // as much as x, else not at all.
-            const double bound = bust * (1 - x) + (1 - bust) * ahead[static_cast<std::size_t>(n)];
+            // as much as x, else not at all. Where the turn's chances rise with its points
+            // (standing's too, from p on), a roll from here is worth no more than one from
+            // the row above, which bounds it as well.
+            double& above = rollAbove[static_cast<std::size_t>(n)];
+            double bound = bust * (1 - x) + (1 - bust) * ahead[static_cast<std::size_t>(n)];
+            if (p >= rising && p > 0) bound = std::min(bound, above);
+            above = bound;
             if (stand > bound) {
                 if (p == 0)
                     reach.rise = std::min(reach.rise, stand - bound);
                 else
                     reach.fall = std::min(reach.fall, stand - bound);
-                bestHere = stand;
-                slopeHere = standSlope;
+                wide = std::max(reach.rise, reach.fall);
+                here = TurnCell{stand, standSlope};
                 continue;
             }
             double roll = bust * (1 - x);
             double rollSlope = -bust;
             const std::vector<PlanGroup>& groups = plan.groups[static_cast<std::size_t>(n)];
-            for (std::size_t i = 0; i < groups.size(); ++i) {
-                const PlanGroup& g = groups[i];
+            const int* step = plan.steps[static_cast<std::size_t>(n)].data();
+            for (std::size_t i = 1; i <= groups.size(); ++i) {
                 // Setting nothing aside and standing is always one answer to a roll.
-                GroupBest b = g.parent < 0 ? GroupBest{stand, -1, -1}
-                                           : done[static_cast<std::size_t>(g.parent)];
-                extend(b, offsets + g.firstExtra, offsets + g.firstExtra + g.extraCount, best);
-                if (i < kMostParents) done[i] = b;
-                const double s = b.chosen < 0 ? standSlope : slope[b.chosen];
-                if (b.chance - b.second < std::max(reach.rise, reach.fall)) {
-                    narrow(reach, b.chance - stand, standSlope - s);
-                    const int* all = offsets + g.firstAll;
-                    for (const int* o = all; o != all + g.allCount; ++o)
-                        narrow(reach, b.chance - best[*o], slope[*o] - s);
+                GroupBest b = done[static_cast<std::size_t>(step[0])];
+                const int* extra = step + 2;
+                step = extra + step[1];
+                for (; extra != step; ++extra) {
+                    const TurnCell c = cells[*extra];
+                    b.second = std::max(b.second, std::min(b.chance, c.best));
+                    b.slope = c.best > b.chance ? c.slope : b.slope;
+                    b.chance = std::max(b.chance, c.best);
+                }
+                done[i] = b;
+                const PlanGroup& g = groups[i - 1];
+                if (b.chance - b.second < wide) {
+                    narrowByGroup(reach, b, g, plan.all.data(), cells, stand, standSlope);
+                    wide = std::max(reach.rise, reach.fall);
                 }
                 roll += g.probability * b.chance;
-                rollSlope += g.probability * s;
+                rollSlope += g.probability * b.slope;
             }
             if (n == 6) {
-                roll += rolls.straight * best[at(30, 6)];
-                rollSlope += rolls.straight * slope[at(30, 6)];
+                roll += rolls.straight * cells[at(30, 6)].best;
+                rollSlope += rolls.straight * cells[at(30, 6)].slope;
             }
+            above = roll;
             // Stand on a tie: the turn ends sooner, and nothing is lost.
             if (roll > stand) {
                 narrow(reach, roll - stand, standSlope - rollSlope);
-                bestHere = roll;
-                slopeHere = rollSlope;
+                here = TurnCell{roll, rollSlope};
             } else {
                 narrow(reach, stand - roll, rollSlope - standSlope);
-                bestHere = stand;
-                slopeHere = standSlope;
+                here = TurnCell{stand, standSlope};
             }
+            wide = std::max(reach.rise, reach.fall);
         }
-        double row = best[0];
+        double row = cells[0].best;
         for (int n = 2; n <= 6; ++n)
-            row = std::max(row, best[n - 1]);
+            row = std::max(row, cells[n - 1].best);
         out.rowBest[static_cast<std::size_t>(p)] = row;
     }
-    return StartValue{out.best[at(0, 6)], out.slope[at(0, 6)], reach.rise, reach.fall};
+    const TurnCell& start = out.cell[at(0, 6)];
+    return StartValue{start.best, start.slope, reach.rise, reach.fall};
 }
 
 double rollValue(const TurnCache& turn, int p, int n) {
@@ -229,11 +238,11 @@ double rollValue(const TurnCache& turn, int p, int n) {
         double v = stand;
         for (int i = g.firstMove; i < g.firstMove + g.moveCount; ++i) {
             const Move& m = rolls.moves[static_cast<std::size_t>(i)];
-            v = std::max(v, turn.best[at(p + m.steps, m.diceNext)]);
+            v = std::max(v, turn.cell[at(p + m.steps, m.diceNext)].best);
         }
         roll += g.probability * v;
     }
-    if (n == 6) roll += rolls.straight * turn.best[at(p + 30, 6)];
+    if (n == 6) roll += rolls.straight * turn.cell[at(p + 30, 6)].best;
     return roll;
 }
 

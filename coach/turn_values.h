@@ -12,6 +12,13 @@ struct LastTurnTable {
     int filled = 0;
 };
 
+// The chance at a moment of a turn when the mover plays best, the better of rolling and
+// standing, and how it moves with the other's chance when the turn passes with nothing.
+struct TurnCell {
+    double best = 0;
+    double slope = 0;
+};
+
 // The values of one turn, worked out for one pair of totals: for every turn-points value p
 // (steps of 50) and every number of dice n, the chance when standing, when rolling, and
 // the better of the two. Kept by the Coach for the turn last asked about, so that the
@@ -21,9 +28,8 @@ struct TurnCache {
     int other = -1;
     double otherChance = 0;       // the other's chance when this turn passes with nothing
     std::vector<double> stand;    // stand[p], p = 0 .. top + kMostStepsOfARoll
-    std::vector<double> best;     // best[p * 6 + n - 1], the better of rolling and standing
-    std::vector<double> slope;    // how best moves with otherChance
-    std::vector<double> rowBest;  // the best of best[p * 6 ..] over n, for the solver's bounds
+    std::vector<TurnCell> cell;   // cell[p * 6 + n - 1]; at p = 0 only n = 6 is worked out
+    std::vector<double> rowBest;  // the best of cell[p * 6 ..] over n, for the solver's bounds
     int top = 0;                  // from here on standing is best for every n
 };
 

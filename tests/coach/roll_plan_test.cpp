@@ -20,29 +20,33 @@ std::vector<int> sorted(std::vector<int> v) {
     return v;
 }
 
-// Each group of the plan as its set of offsets, rebuilt from the parent chain.
+// Each group of the plan as its set of offsets, rebuilt from its parent and the moves it
+// adds; every group's list of all its moves must be that set.
 std::map<std::vector<int>, double> setsOf(const RollPlan& plan, int n) {
     const auto& groups = plan.groups[static_cast<std::size_t>(n)];
-    std::vector<std::set<int>> built;
+    const auto& steps = plan.steps[static_cast<std::size_t>(n)];
+    std::vector<std::set<int>> built{{}};  // group 0: standing alone
     std::map<std::vector<int>, double> out;
-    for (std::size_t i = 0; i < groups.size(); ++i) {
-        const PlanGroup& g = groups[i];
-        std::set<int> moves;
-        if (g.parent >= 0) {
-            EXPECT_LT(static_cast<std::size_t>(g.parent), std::min(i, kMostParents));
-            moves = built[static_cast<std::size_t>(g.parent)];
-        }
-        for (int k = 0; k < g.extraCount; ++k)
-            EXPECT_TRUE(
-                moves.insert(plan.offsets[static_cast<std::size_t>(g.firstExtra + k)]).second)
-                << "an extra move is the parent's already";
-        const std::vector<int> all(plan.offsets.begin() + g.firstAll,
-                                   plan.offsets.begin() + g.firstAll + g.allCount);
+    std::size_t at = 0;
+    for (std::size_t i = 1; i <= groups.size(); ++i) {
+        const PlanGroup& g = groups[i - 1];
+        const auto parent = static_cast<std::size_t>(steps[at]);
+        const int added = steps[at + 1];
+        EXPECT_LT(parent, i);
+        std::set<int> moves = built[parent];
+        for (int k = 0; k < added; ++k)
+            EXPECT_TRUE(moves.insert(steps[at + 2 + static_cast<std::size_t>(k)]).second)
+                << "an added move is the parent's already";
+        at += 2 + static_cast<std::size_t>(added);
+        const std::vector<int> all(plan.all.begin() + g.firstAll,
+                                   plan.all.begin() + g.firstAll + g.allCount);
         EXPECT_EQ(std::vector<int>(moves.begin(), moves.end()), sorted(all)) << n << " dice";
         EXPECT_EQ(0u, out.count(sorted(all))) << "two groups of one set";
         out[sorted(all)] += g.probability;
         built.push_back(moves);
     }
+    EXPECT_EQ(steps.size(), at);
+    EXPECT_LE(static_cast<int>(groups.size()), plan.mostGroups);
     return out;
 }
 

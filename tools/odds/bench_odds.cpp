@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <random>
 #include <string>
 #include <thread>
@@ -85,9 +86,12 @@ int main(int argc, char** argv) {
     std::printf("solve of the start-of-turn table (exact, two seats)\n");
     for (int target : {5000, 10000, 20000}) {
         const int size = distanceToTarget(0, target);
+        // On a busy machine the processor time of the one thread says more than the clock.
+        const std::clock_t c0 = std::clock();
         auto t0 = Clock::now();
         const WinTable one = solveTable(size);
         const double oneCore = secondsSince(t0);
+        const double oneCpu = static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
         t0 = Clock::now();
         const WinTable all = solveOnThreads(size, cores);
         const double allCores = secondsSince(t0);
@@ -95,9 +99,10 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < one.chance.size(); ++i)
             most = std::max(most, std::fabs(one.chance[i] - all.chance[i]));
         std::printf(
-            "  target %6d: %3d x %3d pairs, 1 core %7.3f s, %2d cores %7.3f s (tables agree "
-            "within %.1e), table %8zu bytes\n",
-            target, size, size, oneCore, cores, allCores, most, one.chance.size() * sizeof(double));
+            "  target %6d: %3d x %3d pairs, 1 core %7.3f s (cpu %7.3f s), %2d cores %7.3f s "
+            "(tables agree within %.1e), table %8zu bytes\n",
+            target, size, size, oneCore, oneCpu, cores, allCores, most,
+            one.chance.size() * sizeof(double));
     }
 
     const auto shipped = shippedTableBytes();
