@@ -95,11 +95,12 @@ bool anyLit(const std::string& raw) {
     return std::any_of(raw.begin(), raw.end(), [](char c) { return c != 0; });
 }
 
-// Processor time of every thread of the process, in nanoseconds. Looked at often, so that a
-// thread that ends meanwhile (the sound device's, let go in a silence) keeps what it used
-// until its last look.
+// Processor time (schedstat) and sleeps (voluntary context switches) of every thread of the
+// process. Looked at often, so that a thread that ends meanwhile (the sound device's, let go
+// in a silence) keeps what it used until its last look.
 struct ThreadTimes {
-    std::map<std::string, long long> seen;  // by thread id
+    std::map<std::string, long long> seen;     // nanoseconds, by thread id
+    std::map<std::string, long long> wakeUps;  // by thread id
 
     void look(pid_t pid) {
         const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
@@ -110,15 +111,21 @@ struct ThreadTimes {
             std::ifstream in(tasks + "/" + entry->d_name + "/schedstat");
             long long ns = 0;
             if (in >> ns) seen[entry->d_name] = ns;
+            std::ifstream status(tasks + "/" + entry->d_name + "/status");
+            for (std::string line; std::getline(status, line);)
+                if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                    wakeUps[entry->d_name] = std::atoll(line.c_str() + 24);
         }
         closedir(dir);
     }
-    long long total() const {
-        long long sum = 0;
-        for (const auto& [thread, ns] : seen)
-            sum += ns;
-        return sum;
+    static long long sum(const std::map<std::string, long long>& counts) {
+        long long total = 0;
+        for (const auto& [thread, count] : counts)
+            total += count;
+        return total;
     }
+    long long total() const { return sum(seen); }
+    long long totalWakeUps() const { return sum(wakeUps); }
 };
 
 struct Bench {
@@ -154,10 +161,15 @@ struct Bench {
 
 // The times the program's threads went to sleep and woke again, a second, over a stretch.
 double wakeUpsPerSecond(pid_t pid, std::chrono::milliseconds length) {
-    const long before = tarnok::testing::wakeUpsOf(pid);
+    ThreadTimes threads;
+    threads.look(pid);
+    const long long before = threads.totalWakeUps();
     const auto start = Clock::now();
-    std::this_thread::sleep_for(length);
-    return static_cast<double>(tarnok::testing::wakeUpsOf(pid) - before) / (msSince(start) / 1e3);
+    while (Clock::now() - start < length) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        threads.look(pid);
+    }
+    return static_cast<double>(threads.totalWakeUps() - before) / (msSince(start) / 1e3);
 }
 
 pid_t startWindow(const std::string& program, const std::string& display, const char* folder,
@@ -269,8 +281,9 @@ int main(int argc, char** argv) {
         "key press to changed pixels:    median %.1f ms, worst %.1f ms of %zu "
         "(goal < 20 ms; each look at the window takes %.1f ms)\n",
         latencies[latencies.size() / 2], latencies.back(), latencies.size(), grabMs);
-    // The name field's cursor blinks: a wake at each of its changes (8 of 70 frames).
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // The name field's cursor blinks: a wake at each of its changes (8 of 70 frames). The
+    // letters' clicks have let SDL's audio go by then, if sound is on.
+    std::this_thread::sleep_for(std::chrono::seconds(4));
     const double atSetup = wakeUpsPerSecond(pid, std::chrono::seconds(5));
 
     // Idle at a turn prompt.
@@ -289,7 +302,7 @@ int main(int argc, char** argv) {
     ThreadTimes times;
     times.look(pid);
     const long long before = times.total();
-    const long wakeUpsBefore = tarnok::testing::wakeUpsOf(pid);
+    const long long wakeUpsBefore = times.totalWakeUps();
     const auto idleStart = Clock::now();
     while (msSince(idleStart) < 10000) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -297,8 +310,7 @@ int main(int argc, char** argv) {
     }
     const long long used = times.total() - before;
     const double seconds = msSince(idleStart) / 1000.0;
-    const double atTurn =
-        static_cast<double>(tarnok::testing::wakeUpsOf(pid) - wakeUpsBefore) / seconds;
+    const double atTurn = static_cast<double>(times.totalWakeUps() - wakeUpsBefore) / seconds;
     std::printf("idle at a turn prompt, %.1f s:   %.4f%% of a core (%.2f ms; goal < 0.2%%)\n",
                 seconds, 100.0 * used / (seconds * 1e9), used / 1e6);
 
