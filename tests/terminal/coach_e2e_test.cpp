@@ -247,8 +247,11 @@ TEST_F(CoachEndToEnd, HintNoteAndReviewInAShortGame) {
         kStep))
         << pane->last().dump();
     ASSERT_TRUE(rollUntilItStands(*pane)) << pane->last().dump();
+    // The first roll of a turn throws six dice: all of them drawn, or the pips are not all in.
+    ASSERT_TRUE(
+        pane->waitUntil([](const PaneCapture& c) { return facesOnTable(c).size() == 6; }, kStep))
+        << pane->last().dump();
     const std::vector<int> faces = facesOnTable(pane->last());
-    ASSERT_FALSE(faces.empty()) << pane->last().dump();
     const Odds answer = oddsOf("--target 1 --totals 0,0 --roll " + listed(faces));
     ASSERT_GE(answer.win, 0) << listed(faces);
     const CoachMove best = bestAnswer(answer, faces);
