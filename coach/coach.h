@@ -44,9 +44,9 @@ bool coachReady(const Coach& coach);
 // Runs about `budget` units of the solve and returns coachReady; cheap when ready. A unit is
 // one turn state worked out; the solve stops after the first pair of positions that reaches
 // the budget, so a slice is never shorter than one pair (a few thousand units). Measured: a
-// slice of 20000 units takes at most about 7 ms natively and 18 ms in the page (WebAssembly
-// under Node), and the solve from 10000 to 10500 takes 0.8 s natively, 4 s in the page;
-// kWholeSolve runs it all at once. kExactTarget (20000) takes about a minute natively.
+// slice of 20000 units takes at most about 4 ms natively and 6 ms in the page (WebAssembly
+// under Node), and the solve from 10000 to 10500 takes 0.2 to 0.4 s natively, 0.6 s in the
+// page; kWholeSolve runs it all at once. kExactTarget (20000) takes about 15 s natively.
 bool coachThink(Coach& coach, long budget);
 // How much of the solve is done, 0 to 1 (1 when ready).
 double coachProgress(const Coach& coach);
@@ -63,9 +63,9 @@ void adoptSolve(Coach& coach, std::unique_ptr<SolveJob> finished);
 // The queries. All need coachReady; positions must be reachable in a game to the coach's
 // target (totals below the target, except otherTotal in a last turn, which is at or above it;
 // multiples of 50; turnPoints 0 only with 6 dice to throw). Answers are exact for two seats
-// up to kExactTarget. The first query of a turn works the turn out (about 0.1 ms natively,
-// 0.6 ms in the page on average; at most 4 ms and 12 ms, the first of all growing the last
-// turn's table); later queries of the same turn reuse it.
+// up to kExactTarget. The first query of a turn works the turn out (about 0.05 ms natively,
+// 0.12 ms in the page on average; at most about 1 ms and 4 ms, the first of all growing the
+// last turn's table); later queries of the same turn reuse it.
 
 // The mover's chance to win from here when both seats play their best.
 double winChance(Coach& coach, const Position& at);

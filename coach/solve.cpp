@@ -9,7 +9,7 @@ namespace tarnok::coach {
 
 namespace {
 
-// A step counts as inside a turn's margin only with room to spare for rounding.
+// A step counts as inside a turn's reach only with room to spare for rounding.
 constexpr double kSafety = 0.9;
 constexpr int kMostRounds = 60;
 

@@ -116,6 +116,17 @@ int main(int argc, char** argv) {
                     winChance(c, Position{0, 0, 0, 6, false}));
     }
 
+    // The first hint of a game: the coach made (the shipped table read and checked), the
+    // first turn worked out and the last turn's table grown.
+    for (int target : {5000, 10000}) {
+        const auto t0 = Clock::now();
+        Coach c = coachFor(target);
+        const std::vector<int> faces{1, 5, 5, 2, 3, 3};
+        (void)adviseRoll(c, Position{0, 0, 0, 6, false}, faces);
+        std::printf("first hint of a game to %d, coach made: %.3f ms\n", target,
+                    1000 * secondsSince(t0));
+    }
+
     // A hint in a turn the coach has not looked at: the turn's values are worked out anew.
     {
         Coach c = coachFor(10000);
