@@ -164,10 +164,19 @@ TEST_F(CoachPlay, ACostlyRollIsNotedWhenTheDiceAreDown) {
 // With three or more seats the chances are those of beating the leader and say so.
 TEST_F(CoachPlay, ThreeSeatsAreApproximate) {
     start({"ANN", "BOB", "CAT"});
-    play({"H"});
-    ASSERT_EQ(2u, lines().size());
-    EXPECT_TRUE(lines()[1].starts_with("Roll 6: ")) << lines()[1];
-    EXPECT_TRUE(lines()[1].ends_with("% approximate")) << lines()[1];
+    queueRoll({1, 1, 5, 2, 3, 4});
+    play({"H", "R", "1", "S"});
+    const std::vector<std::string> all = lines();
+    ASSERT_GE(all.size(), 2u);
+    EXPECT_TRUE(all[1].starts_with("Roll 6: ")) << all[1];
+    EXPECT_TRUE(all[1].ends_with("% approximate")) << all[1];
+    // A costly stand's note says so too, and still names the better move.
+    EXPECT_NE(all.end(), std::find_if(all.begin(), all.end(),
+                                      [](const std::string& line) {
+                                          return line.starts_with("Stand cost ") &&
+                                                 line.ends_with(" approx.; roll 5");
+                                      }))
+        << ::testing::PrintToString(all);
 }
 
 // A target beyond the shipped odds is worked out while the player thinks: H says so until
