@@ -176,14 +176,17 @@ class BrowserTest(PageCase):
         self.assertTrue(reach_board(self.page, ["ANN", "BOB", "CY"]), self.page.screen())
         self.assertIn("ANN'S TURN", self.page.screen())
         # Drawn only when something changed: nothing at the prompt, the blinking pointer of
-        # the totals at its pace (about 3.8 changes a second).
+        # the totals once at each change of the text blink (70/16 a second) and never
+        # between, counted against the page's own clock, which a busy machine does not blur.
         self.assertTrue(self.page.wait_quiet())
         self.assertEqual(0, self.draws_during(1.5))
         self.page.keys("t")
         self.assertTrue(wait_until(lambda: all(name in self.page.screen()
                                                for name in ("ANN", "BOB", "CY"))),
                         self.page.screen())
-        self.assertTrue(4 <= self.draws_during(1.5) <= 8)
+        drawn, seconds = self.page.next_draws(4)
+        self.assertGreaterEqual(len(drawn), 4, drawn)
+        self.assertLessEqual(len(drawn), seconds * 70 / 16 + 2, (drawn, seconds))
         self.page.keys(page_driver.Keys.ENTER)
         self.assertTrue(self.page.wait_text("ANN'S TURN"), self.page.screen())
 

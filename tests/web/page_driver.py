@@ -175,6 +175,15 @@ class Page:
     def screen(self):
         return self.js("return window.tarnok ? window.tarnok.screenText() : ''") or ""
 
+    def next_draws(self, count, timeout=20.0):
+        """Waits for the page's next `count` draws (or more), however slowly a busy machine lets
+        them come. Returns the cells drawn in each and the seconds of the page's own clock from
+        the first look to the last; fewer draws when they did not come in the time."""
+        draws, since = self.js("return [tarnok.draws, performance.now()]")
+        wait_until(lambda: self.js("return tarnok.draws") - draws >= count, timeout)
+        now, cells, until = self.js("return [tarnok.draws, tarnok.drawnCells, performance.now()]")
+        return (cells[len(cells) - (now - draws):] if now > draws else []), (until - since) / 1000
+
     def wait_text(self, text, timeout=10.0):
         return wait_until(lambda: text in self.screen(), timeout)
 

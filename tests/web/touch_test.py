@@ -92,10 +92,8 @@ class TouchTest(unittest.TestCase):
         cells at each change of the text blink, and nothing else; then Continue."""
         page = self.page
         if "BEGINNING FINAL ROUND" in page.screen() and page.wait_quiet(0.2, 3):
-            before = page.js("return tarnok.draws")
-            time.sleep(1.2)  # the text blink changes every 16 of 70 frames a second
-            count = page.js("return tarnok.draws") - before
-            self.mark_blinks = page.js("return tarnok.drawnCells")[-count:] if count else []
+            # The text blink changes every 16 of 70 frames a second; the screen waits for a key.
+            self.mark_blinks = page.next_draws(4)[0]
         page.tap_key("Continue")
         wait_until(lambda: page.place() != "Continue", 5)
 
@@ -338,10 +336,8 @@ class TouchTest(unittest.TestCase):
         self.through_the_title()
         self.begin_the_setup()
         self.assertTrue(page.wait_quiet())
-        before = page.js("return tarnok.draws")
-        time.sleep(1.5)
-        drawn = page.js("return tarnok.drawnCells")[-(page.js("return tarnok.draws") - before):]
-        self.assertGreaterEqual(len(drawn), 5, drawn)  # 8.75 changes a second
+        drawn = page.next_draws(5)[0]  # 8.75 changes a second
+        self.assertGreaterEqual(len(drawn), 5, drawn)
         self.assertEqual([1] * len(drawn), drawn)
 
     # Upright, the screen is as wide as the phone with the keys under it; sideways, as tall as

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <memory>
@@ -16,6 +17,7 @@
 
 #include "frontends/window/window_backend.h"
 #include "sound/speaker.h"
+#include "tests/sound/disk_audio.h"
 #include "tests/terminal/tmux_pane.h"
 #include "tests/window/x_display.h"
 
@@ -152,11 +154,14 @@ TEST_F(SdlThreads, TheWindowWithSoundStartsAndStopsSdlOnItsOwnThreadOnly) {
         TextScreen screen;
         screen.backend = window.get();
         window->present(screen);
-        for (int i = 0; i < 200 && !speaker.isOpen(); ++i)
+        // However long a loaded machine takes over it; a minute is not a matter of load.
+        for (int i = 0; i < 6000 && !speaker.isOpen(); ++i)
             window->pause(std::chrono::milliseconds(10));
         ASSERT_TRUE(speaker.isOpen()) << "the disk driver's device did not open";
         window->beep();
-        window->pause(Speaker::kIdleClose + std::chrono::seconds(2));
+        window->pause(Speaker::kIdleClose);
+        for (int i = 0; i < 600 && SDL_WasInit(SDL_INIT_AUDIO) != 0; ++i)
+            window->pause(std::chrono::milliseconds(100));
         EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_AUDIO)) << "SDL's audio stayed up without a device";
         EXPECT_NE(0u, SDL_WasInit(SDL_INIT_VIDEO));
         window->beep();  // the device, let go in the silence, is taken back
@@ -179,7 +184,7 @@ TEST_F(SdlThreads, WithoutADeviceTheWindowStopsSdlsAudioAgain) {
         TextScreen screen;
         screen.backend = window.get();
         window->present(screen);
-        for (int i = 0; i < 200 && SDL_WasInit(SDL_INIT_AUDIO) != 0; ++i)
+        for (int i = 0; i < 6000 && SDL_WasInit(SDL_INIT_AUDIO) != 0; ++i)
             window->pause(std::chrono::milliseconds(10));
         EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_AUDIO)) << "SDL's audio stayed up without a device";
         EXPECT_NE(0u, SDL_WasInit(SDL_INIT_VIDEO));
@@ -199,7 +204,8 @@ TEST_F(SdlThreads, WithoutTheWindowOnlyTheSpeakersThreadStartsAndStopsSdl) {
         speaker.openInBackground();
         ASSERT_TRUE(speaker.open());
         EXPECT_TRUE(speaker.beep());
-        std::this_thread::sleep_for(Speaker::kIdleClose + std::chrono::seconds(1));
+        std::this_thread::sleep_for(Speaker::kIdleClose);
+        ASSERT_TRUE(waitUntilDeviceLetGo(getpid(), directory.file("audio.raw")));
         EXPECT_TRUE(speaker.beep());
         EXPECT_EQ(2, speaker.deviceOpenings());
         speaker.close();

@@ -42,6 +42,7 @@ TEST(WindowWithSound, OutlivesTheSpeakersRestAndBeepsAfterIt) {
 
     // Silent past the time after which the speaker lets the device go.
     std::this_thread::sleep_for(Speaker::kIdleClose + std::chrono::seconds(2));
+    ASSERT_TRUE(waitUntilDeviceLetGo(game.pid(), directory.file("audio.raw")));
     ASSERT_FALSE(game.waitForExit(std::chrono::milliseconds(0)).has_value()) << game.errorOutput();
     game.type("x");
     ASSERT_TRUE(game.waitForText("to begin", kStep)) << game.last().dump();
