@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,9 +29,12 @@ using Clock = std::chrono::steady_clock;
 constexpr double kTick = 1 / 18.2;  // seconds
 // The timings here are bounded from below where the device sets them (it plays in real time,
 // and load only makes it later), and from above only with a margin no busy machine uses up:
-// enough to tell a call that returns from one that waits for a whole sound or a device. The
-// figures themselves come from the speaker's benchmark.
-constexpr double kLoadMargin = 0.25;  // seconds
+// a second, enough to tell a call that returns from one that waits for a long sound or a
+// device. Where a fault would cost less than that, it is counted in the device's own samples
+// instead. The figures themselves come from the speaker's benchmark.
+constexpr double kLoadMargin = 1.0;  // seconds
+// A tone long enough that a call waiting for it is seconds late: 4.4 s.
+constexpr int kLongTicks = 80;
 
 // Lengths of the runs of equal sign in a burst, the first and last left out (they may be
 // cut short by the tone's start and end).
@@ -146,29 +150,49 @@ TEST_F(SpeakerTest, FanfareJoinsWithoutGapsOrClicks) {
 }
 
 // A tone after silence reaches the device at its next buffer, not after a queue of silence
-// or a wait for something else (the benchmark measures how soon).
+// or a wait for something else. Counted in the device's samples, which a busy machine may
+// take late but never adds to: from what the device had taken once the tone was queued (the
+// file as written by then, which the C library's buffer of 4 KB may leave behind; the later
+// it is read, the more it holds) to the tone's first sample. The benchmark measures how soon
+// in time.
 TEST_F(SpeakerTest, StartsPromptly) {
-    Speaker speaker;
-    EXPECT_LT(speaker.lastStartDelayMs(), 0);
-    ASSERT_TRUE(speaker.open());
-    for (int i = 0; i < 5; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(37 + 13 * i));
-        speaker.beep();
-        EXPECT_GE(speaker.lastStartDelayMs(), 0);
-        EXPECT_LT(speaker.lastStartDelayMs(), kLoadMargin * 1000);
+    std::vector<std::int64_t> takenOnceQueued;
+    {
+        Speaker speaker;
+        EXPECT_LT(speaker.lastStartDelayMs(), 0);
+        ASSERT_TRUE(speaker.open());
+        for (int i = 0; i < 5; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(137 + 13 * i));
+            ASSERT_TRUE(speaker.startTone(800, 4));
+            std::error_code error;
+            const auto bytes = std::filesystem::file_size(file, error);
+            takenOnceQueued.push_back(error ? 0 : static_cast<std::int64_t>(bytes / 2));
+            while (speaker.busy())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            EXPECT_GE(speaker.lastStartDelayMs(), 0);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        speaker.close();
+    }
+    const auto bursts = findBursts(recorded());
+    ASSERT_EQ(takenOnceQueued.size(), bursts.size());
+    for (std::size_t k = 0; k < bursts.size(); ++k) {
+        const auto late = static_cast<std::int64_t>(bursts[k].start) - takenOnceQueued[k];
+        EXPECT_LE(late, 4096 / 2 + 4 * std::int64_t{Speaker::kBufferFrames}) << k;
     }
 }
 
-// startTone returns at once with the tone (0.44 s) under way; closing cuts it off there, and
+// startTone returns at once with the tone (4.4 s) under way; closing cuts it off there, and
 // a closed speaker refuses sounds without waiting. What was played is measured against the
 // time the speaker was open, since a loaded machine may close it late.
 TEST_F(SpeakerTest, CloseCutsTheSoundOff) {
     using Seconds = std::chrono::duration<double>;
+    const double longTone = kLongTicks * kTick;
     Speaker speaker;
     ASSERT_TRUE(speaker.open());
     const auto started = Clock::now();
-    EXPECT_TRUE(speaker.startTone(100, 8));
-    EXPECT_LT(Seconds(Clock::now() - started).count(), 8 * kTick - kLoadMargin);
+    EXPECT_TRUE(speaker.startTone(100, kLongTicks));
+    EXPECT_LT(Seconds(Clock::now() - started).count(), longTone - 2 * kLoadMargin);
     EXPECT_TRUE(speaker.busy());
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
     speaker.close();
@@ -176,17 +200,17 @@ TEST_F(SpeakerTest, CloseCutsTheSoundOff) {
     speaker.close();
     EXPECT_FALSE(speaker.busy());
     const auto before = Clock::now();
-    EXPECT_FALSE(speaker.tone(100, 8));
+    EXPECT_FALSE(speaker.tone(100, kLongTicks));
     EXPECT_FALSE(speaker.beep());
-    EXPECT_LT(Seconds(Clock::now() - before).count(), 8 * kTick - kLoadMargin);
+    EXPECT_LT(Seconds(Clock::now() - before).count(), longTone - 2 * kLoadMargin);
     const auto bursts = findBursts(recorded());
     ASSERT_EQ(1u, bursts.size());
     // No more than the device could play while open, a couple of buffers ahead.
     const auto playable =
         std::llround(openFor * Speaker::kRate) + 2 * std::int64_t{Speaker::kBufferFrames};
     EXPECT_LE(static_cast<std::int64_t>(bursts[0].length), playable) << openFor << " s open";
-    if (openFor < 8 * kTick - 0.05) {
-        EXPECT_LT(static_cast<std::int64_t>(bursts[0].length), framesFor(8));
+    if (openFor < longTone - 0.05) {
+        EXPECT_LT(static_cast<std::int64_t>(bursts[0].length), framesFor(kLongTicks));
     }
 }
 
