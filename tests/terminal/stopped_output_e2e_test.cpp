@@ -52,7 +52,7 @@ struct StoppedOutput : ::testing::Test {
 TEST_F(StoppedOutput, CtrlSIsAKeyAndTheGameGoesOnDrawing) {
     pane->sendKeys({"C-s"});
     pane->type("t");
-    EXPECT_TRUE(pane->waitForText("T O T A L S", std::chrono::seconds(5))) << pane->last().dump();
+    EXPECT_TRUE(pane->waitForText("T O T A L S", kStep)) << pane->last().dump();
     pane->sendKeys({"C-q"});  // should it have stopped the output after all
     endAndExpectTheSave();
 }

@@ -79,18 +79,20 @@ class BrowserTest(PageCase):
         self.addCleanup(self.driver.execute_cdp_cmd, "Emulation.clearDeviceMetricsOverride", {})
         self.assertTrue(wait_until(lambda: canvas.size == {"width": 720, "height": 540}), canvas.size)
         # The notice gives way to the title after five seconds, which a loaded machine may
-        # take to get here, and the title blinks: the shot is compared with the canvas as it
-        # was just before and just after it, looked at again until at most one frame was drawn
-        # in between (the shot then shows one of the two).
+        # take to get here, and the title blinks: the shot is compared with every picture the
+        # canvas was seen to hold just before and just after a shot, looked at again until it
+        # is one of them. (A busy machine can take longer over a shot than the blink stands,
+        # so that the canvas changes more than once during every one; the title's pictures
+        # are few, and once both of the blink's have been seen the next shot shows one.)
+        seen = []
         def shown_rows_are_image_rows():
-            drawn_before, rows_before = self.page.js(CANVAS_ROW_SUMS)
+            rows_before = self.page.js(CANVAS_ROW_SUMS)[1]
             shot_width, shot_height, shot = read_png(canvas.screenshot_as_png)
-            drawn_after, rows_after = self.page.js(CANVAS_ROW_SUMS)
+            rows_after = self.page.js(CANVAS_ROW_SUMS)[1]
             self.assertEqual((720, 540), (shot_width, shot_height))
-            if drawn_after - drawn_before > 1:
-                return None
+            seen.extend(rows for rows in (rows_before, rows_after) if rows not in seen)
             shown = [zlib.crc32(shot[y * 2880:(y + 1) * 2880]) for y in range(540)]
-            return any(rows_in_order(shown, rows) for rows in (rows_before, rows_after))
+            return any(rows_in_order(shown, rows) for rows in seen)
         self.assertTrue(wait_until(shown_rows_are_image_rows, 120, 0),
                         "a shown row is no row of the image")
 
