@@ -97,17 +97,21 @@ class PipedTerminal {
         return text;
     }
     // Every key text that comes out until the input has been quiet for well over the Esc
-    // delay.
+    // delay: until a look begun that long after the last key finds none, so that a test
+    // put aside meanwhile still looks once more.
     std::vector<std::string> keys() {
         std::vector<std::string> keys;
         auto quietSince = std::chrono::steady_clock::now();
-        while (std::chrono::steady_clock::now() - quietSince < std::chrono::milliseconds(150)) {
+        for (;;) {
+            const auto looked = std::chrono::steady_clock::now();
             std::string key = backend_->pollKey();
-            if (key.empty()) continue;
-            keys.push_back(key);
-            quietSince = std::chrono::steady_clock::now();
+            if (!key.empty()) {
+                keys.push_back(key);
+                quietSince = std::chrono::steady_clock::now();
+            } else if (looked - quietSince >= std::chrono::milliseconds(150)) {
+                return keys;
+            }
         }
-        return keys;
     }
     // Types the bytes and collects the keys that come out of them.
     std::vector<std::string> keysFor(const std::string& bytes) {

@@ -1,6 +1,8 @@
 #include "tests/terminal/pty_terminal.h"
 
+#include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -29,9 +31,14 @@ PtyTerminal::PtyTerminal(speed_t speed, const char* terminalType) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 continue;
             }
+            // Read and kept under the lock, so that take() never finds the bytes gone from
+            // the terminal and not yet here.
+            pollfd ready{master_, POLLIN, 0};
+            if (poll(&ready, 1, 50) < 0) return;
+            if (ready.revents == 0) continue;
+            const std::lock_guard<std::mutex> hold(lock_);
             const ssize_t n = read(master_, buffer, sizeof buffer);
             if (n <= 0) return;
-            const std::lock_guard<std::mutex> hold(lock_);
             received_.append(buffer, static_cast<std::size_t>(n));
         }
     });
@@ -55,11 +62,15 @@ PtyTerminal::~PtyTerminal() {
 }
 
 std::string PtyTerminal::take() {
+    // Quiet for a moment with nothing left unread: what the program wrote before the call has
+    // all come, however late a busy machine lets the reader run.
     std::size_t last = static_cast<std::size_t>(-1);
     for (;;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         const std::lock_guard<std::mutex> hold(lock_);
-        if (received_.size() == last) break;
+        int unread = 0;
+        if (holding_ || ioctl(master_, FIONREAD, &unread) != 0) unread = 0;
+        if (received_.size() == last && unread == 0) break;
         last = received_.size();
     }
     const std::lock_guard<std::mutex> hold(lock_);

@@ -138,10 +138,11 @@ bool playTheLastTurn(TmuxPane& pane) {
 }
 
 void endFromBoard(TmuxPane& pane) {
-    // Esc opens the game menu; a pause that a key cuts short may swallow one Esc.
+    // Esc opens the game menu; a pause that a key cuts short may swallow one Esc. A menu that
+    // is only late gets seconds to show, since a second Esc would close it again.
     for (int attempt = 0; attempt < 3; ++attempt) {
         pane.sendKeys({"Escape"});
-        if (pane.waitForText("CHOOSE ONE:", std::chrono::seconds(2))) break;
+        if (pane.waitForText("CHOOSE ONE:", std::chrono::seconds(5))) break;
     }
     pane.type("1");
 }

@@ -42,7 +42,7 @@ class PageCase(unittest.TestCase):
     def open_menu(self):
         for _ in range(3):  # a pause that a key cuts short may swallow one Esc
             self.page.keys(page_driver.Keys.ESCAPE)
-            if self.page.wait_text("CHOOSE ONE:", 2):
+            if self.page.wait_text("CHOOSE ONE:", 5):
                 return True
         return False
 
