@@ -194,8 +194,11 @@ class TouchTest(unittest.TestCase):
                 self.assertTrue(wait_until(lambda: len(kept_faces(page)) > kept), page.mirror())
                 taken.add(face)
             self.assertTrue(taken, "a roll at the prompt with nothing to set aside: %s" % faces)
-            self.press("Stand")
-            self.assertTrue(wait_until(lambda: page.place() not in ("Turn", "None"), 30), page.screen())
+            # The stand taken, then whatever comes next: the mark, the winner, or the next turn
+            # at this prompt when neither the stand nor the computer's turn reached the target.
+            before = page.screen()
+            self.press("Stand", lambda: page.place() != "Turn" or page.screen() != before)
+            self.assertTrue(wait_until(lambda: page.place() != "None", 60), page.screen())
             return
 
     # A one-player game from the notice to the winner with taps only: the setup with the name
