@@ -116,7 +116,13 @@ def start_browser(width=1600, height=1000):
     return webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
 
 
-def wait_until(predicate, timeout=10.0, step=0.03):
+# How long a wait for the page gives it by default: only an upper bound against a page that
+# never gets there, wide enough for a loaded 2-core machine, where a straight's animation
+# was seen to take over 15 s.
+PATIENCE = 60.0
+
+
+def wait_until(predicate, timeout=PATIENCE, step=0.03):
     deadline = time.monotonic() + timeout
     while True:
         value = predicate()
@@ -184,10 +190,10 @@ class Page:
         now, cells, until = self.js("return [tarnok.draws, tarnok.drawnCells, performance.now()]")
         return (cells[len(cells) - (now - draws):] if now > draws else []), (until - since) / 1000
 
-    def wait_text(self, text, timeout=10.0):
+    def wait_text(self, text, timeout=PATIENCE):
         return wait_until(lambda: text in self.screen(), timeout)
 
-    def wait_quiet(self, quiet=0.4, timeout=10.0):
+    def wait_quiet(self, quiet=0.4, timeout=PATIENCE):
         """Until no frame has been drawn for `quiet` seconds (blinks aside, a still screen)."""
         def still():
             before = self.screen()

@@ -24,7 +24,7 @@ class SavesTest(PageCase):
         self.assertTrue(reach_board(self.page, ["ANN", "BOB"]), self.page.screen())
         self.page.keys("r")
         self.assertTrue(wait_until(lambda: "THIS TURN: 1500" in self.page.screen() and
-                                   "STRAIGHT" not in self.page.screen(), 15), self.page.screen())
+                                   "STRAIGHT" not in self.page.screen()), self.page.screen())
         self.assertTrue(self.page.wait_quiet(0.7), self.page.screen())
         before = self.board()
 
