@@ -56,17 +56,33 @@ def turn_points(page):
     return int(match.group(1)) if match else 0
 
 
+def die_pictures(screen):
+    """The top left cell (row and column from 0) of each die picture in the rolling area,
+    left to right: a picture is four rows of nine block glyphs, and pictures never overlap."""
+    rows = screen.split("\n")
+    blocks = "\u2588\u2580\u2584"
+    def solid(r, c):
+        return r < len(rows) and c + 9 <= len(rows[r]) and all(ch in blocks for ch in rows[r][c:c + 9])
+    found = []
+    for r in range(9):
+        c = 0
+        while c < 80:
+            inside = any(r0 <= r < r0 + 4 and c0 <= c < c0 + 9 for r0, c0 in found)
+            if not inside and solid(r, c):
+                found.append((r, c))
+                c += 9
+            else:
+                c += 1
+    return sorted(found, key=lambda spot: spot[1])
+
+
 def die_cells(page, count):
-    """The middle cell of each of the count thrown dice, left to right, as the board lays
-    them out: its column by the count, its row where its picture starts."""
-    pitch = 70 // count
-    rows = page.screen().split("\n")
-    cells = []
-    for i in range(count):
-        column = pitch // 2 + pitch * i + 1
-        top = next(r for r in range(9) if rows[r][column - 1 + 4] in "\u2588\u2580\u2584")
-        cells.append((top + 2, column + 4))
-    return cells
+    """The middle cell (row and column from 1) of each of the count thrown dice, left to right,
+    found where the screen draws them."""
+    spots = wait_until(lambda: (lambda found: found if len(found) == count else None)(
+        die_pictures(page.screen())), 20)
+    assert spots, "%d dice thrown but the screen shows %s" % (count, page.screen())
+    return [(top + 2, left + 5) for top, left in spots]
 
 
 class TouchTest(unittest.TestCase):
