@@ -188,7 +188,9 @@ class TouchTest(unittest.TestCase):
     def play_turn(self):
         """One turn at the prompt: roll, set aside every scoring die by tapping it, stand."""
         page = self.page
-        while page.place() == "Turn":
+        # Read only once the screen has settled: a key at the prompt may be drawn before the
+        # roll it starts names its place, and the dice tumbling then are no roll to answer.
+        while page.wait_quiet() and page.place() == "Turn":
             faces = thrown_faces(page)
             if not faces:
                 # A fresh turn rolls; after a straight (its dice set aside at once) it stands.
