@@ -181,7 +181,7 @@ class Page:
     def screen(self):
         return self.js("return window.tarnok ? window.tarnok.screenText() : ''") or ""
 
-    def next_draws(self, count, timeout=20.0):
+    def next_draws(self, count, timeout=PATIENCE):
         """Waits for the page's next `count` draws (or more), however slowly a busy machine lets
         them come. Returns the cells drawn in each and the seconds of the page's own clock from
         the first look to the last; fewer draws when they did not come in the time."""
@@ -305,7 +305,7 @@ class TouchPage(Page):
     def place(self):
         return self.js("return window.tarnokKeys ? tarnokKeys.current : ''")
 
-    def wait_place(self, name, timeout=20.0):
+    def wait_place(self, name, timeout=PATIENCE):
         return wait_until(lambda: self.place() == name, timeout)
 
     def key_labels(self):

@@ -14,7 +14,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import page_driver  # noqa: E402
-from page_driver import FIXED_WORLD, PHONE, PHONE_SIDEWAYS, TouchPage, wait_until  # noqa: E402
+from page_driver import FIXED_WORLD, PATIENCE, PHONE, PHONE_SIDEWAYS, TouchPage, wait_until  # noqa: E402
 
 PAGE_FOLDER = None
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -80,7 +80,7 @@ def die_cells(page, count):
     """The middle cell (row and column from 1) of each of the count thrown dice, left to right,
     found where the screen draws them."""
     spots = wait_until(lambda: (lambda found: found if len(found) == count else None)(
-        die_pictures(page.screen())), 20)
+        die_pictures(page.screen())), PATIENCE)
     assert spots, "%d dice thrown but the screen shows %s" % (count, page.screen())
     return [(top + 2, left + 5) for top, left in spots]
 
@@ -113,7 +113,7 @@ class TouchTest(unittest.TestCase):
         page.tap_key("Continue")
         wait_until(lambda: page.place() != "Continue", 5)
 
-    def press(self, label, then=None, timeout=20.0):
+    def press(self, label, then=None, timeout=PATIENCE):
         """Taps a key of the bar once it is there, then waits for the condition."""
         self.assertTrue(wait_until(lambda: label in self.page.key_labels(), timeout),
                         "no %r in the bar at %s: %s" % (label, self.page.place(), self.page.screen()))
@@ -197,7 +197,7 @@ class TouchTest(unittest.TestCase):
                 label = "Roll" if turn_points(page) == 0 else "Stand"
                 before = page.screen()
                 self.press(label, lambda: page.place() != "Turn" or page.screen() != before)
-                self.assertTrue(wait_until(lambda: page.place() != "None", 30), page.screen())
+                self.assertTrue(wait_until(lambda: page.place() != "None", PATIENCE), page.screen())
                 if label == "Stand":
                     return
                 continue
@@ -216,7 +216,7 @@ class TouchTest(unittest.TestCase):
             # at this prompt when neither the stand nor the computer's turn reached the target.
             before = page.screen()
             self.press("Stand", lambda: page.place() != "Turn" or page.screen() != before)
-            self.assertTrue(wait_until(lambda: page.place() != "None", 60), page.screen())
+            self.assertTrue(wait_until(lambda: page.place() != "None", PATIENCE), page.screen())
             return
 
     # A one-player game from the notice to the winner with taps only: the setup with the name
@@ -242,7 +242,7 @@ class TouchTest(unittest.TestCase):
         self.press("Menu (Esc)", lambda: page.place() == "Menu")
         self.press("3 Load", lambda: page.wait_text("Enter game number", 0.1))
         self.type_number(GAME_NUMBER)
-        self.assertTrue(page.wait_place("Turn", 30), page.screen())
+        self.assertTrue(page.wait_place("Turn"), page.screen())
         self.assertTrue(page.wait_quiet())
         self.assertEqual(before, board_text(page))
 
@@ -308,7 +308,7 @@ class TouchTest(unittest.TestCase):
         page.open([FIXED_WORLD])
         self.to_the_first_turn(("ann", "bob"), "0")
         self.press("Roll", lambda: page.wait_text("STRAIGHT = 1500", 0.1))
-        self.assertTrue(wait_until(lambda: page.place() == "Turn", 30), page.screen())
+        self.assertTrue(wait_until(lambda: page.place() == "Turn", PATIENCE), page.screen())
         self.press("Stand", lambda: page.wait_text("BOB'S TURN", 0.1))
         said = page.js("return tarnok.sentences")
         # From the player count's answer: the taps on the title may reach the count's prompt
