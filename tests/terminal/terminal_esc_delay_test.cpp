@@ -10,27 +10,16 @@
 #include "frontends/shared/real_time.h"
 #include "frontends/terminal/terminal_keyboard.h"
 #include "screen/keys.h"
+#include "tests/terminal/key_texts.h"
 
 namespace tarnok {
 namespace {
 
+using testing::ext;
+using testing::shown;
+
 using std::chrono::milliseconds;
 using Clock = TerminalKeyboard::Clock;
-
-std::string ext(int scanCode) {
-    return extendedKey(static_cast<char>(scanCode));
-}
-
-std::string shown(const std::vector<std::string>& keys) {
-    std::string text;
-    for (const std::string& key : keys) {
-        text += '[';
-        for (unsigned char c : key)
-            text += ' ' + std::to_string(c);
-        text += " ]";
-    }
-    return text;
-}
 
 struct Arrival {
     int atMs;  // from the start

@@ -12,29 +12,17 @@
 #include <vector>
 
 #include "screen/keys.h"
+#include "tests/terminal/key_texts.h"
 #include "tests/terminal/piped_terminal.h"
 #include "tests/terminal/tmux_pane.h"
 
 namespace tarnok {
 namespace {
 
+using testing::ext;
+using testing::shown;
+
 using testing::PipedTerminal;
-
-// Key texts as readable codes, so that a failure shows which key went wrong.
-std::string shown(const std::vector<std::string>& keys) {
-    std::string text;
-    for (const std::string& key : keys) {
-        text += '[';
-        for (unsigned char c : key)
-            text += ' ' + std::to_string(c);
-        text += " ]";
-    }
-    return text;
-}
-
-std::string ext(int scanCode) {
-    return extendedKey(static_cast<char>(scanCode));
-}
 
 // Each case's bytes in one write, under the Num Lock state the game has chosen. The keypad
 // cases are what xterm, tmux, screen, VTE and PuTTY send in application mode (the mode the
