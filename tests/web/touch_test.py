@@ -79,8 +79,10 @@ def die_pictures(screen):
 def die_cells(page, count):
     """The middle cell (row and column from 1) of each of the count thrown dice, left to right,
     found where the screen draws them."""
-    spots = wait_until(lambda: (lambda found: found if len(found) == count else None)(
-        die_pictures(page.screen())), PATIENCE)
+    def all_drawn():
+        found = die_pictures(page.screen())
+        return found if len(found) == count else None
+    spots = wait_until(all_drawn)
     assert spots, "%d dice thrown but the screen shows %s" % (count, page.screen())
     return [(top + 2, left + 5) for top, left in spots]
 
@@ -185,6 +187,14 @@ class TouchTest(unittest.TestCase):
         self.assertTrue(wait_until(at_turn, 60, 0.2), page.screen())
         self.assertIn(names[0].upper() + "'S ", page.screen())
 
+    def press_at_the_prompt(self, label):
+        """Taps a key at the turn's prompt and waits until the game has taken it and named
+        the place it leads to (which may be the prompt again, for the next turn)."""
+        page = self.page
+        before = page.screen()
+        self.press(label, lambda: page.place() != "Turn" or page.screen() != before)
+        self.assertTrue(wait_until(lambda: page.place() != "None"), page.screen())
+
     def play_turn(self):
         """One turn at the prompt: roll, set aside every scoring die by tapping it, stand."""
         page = self.page
@@ -195,9 +205,7 @@ class TouchTest(unittest.TestCase):
             if not faces:
                 # A fresh turn rolls; after a straight (its dice set aside at once) it stands.
                 label = "Roll" if turn_points(page) == 0 else "Stand"
-                before = page.screen()
-                self.press(label, lambda: page.place() != "Turn" or page.screen() != before)
-                self.assertTrue(wait_until(lambda: page.place() != "None", PATIENCE), page.screen())
+                self.press_at_the_prompt(label)
                 if label == "Stand":
                     return
                 continue
@@ -214,9 +222,7 @@ class TouchTest(unittest.TestCase):
             self.assertTrue(taken, "a roll at the prompt with nothing to set aside: %s" % faces)
             # The stand taken, then whatever comes next: the mark, the winner, or the next turn
             # at this prompt when neither the stand nor the computer's turn reached the target.
-            before = page.screen()
-            self.press("Stand", lambda: page.place() != "Turn" or page.screen() != before)
-            self.assertTrue(wait_until(lambda: page.place() != "None", PATIENCE), page.screen())
+            self.press_at_the_prompt("Stand")
             return
 
     # A one-player game from the notice to the winner with taps only: the setup with the name
@@ -308,7 +314,7 @@ class TouchTest(unittest.TestCase):
         page.open([FIXED_WORLD])
         self.to_the_first_turn(("ann", "bob"), "0")
         self.press("Roll", lambda: page.wait_text("STRAIGHT = 1500", 0.1))
-        self.assertTrue(wait_until(lambda: page.place() == "Turn", PATIENCE), page.screen())
+        self.assertTrue(page.wait_place("Turn"), page.screen())
         self.press("Stand", lambda: page.wait_text("BOB'S TURN", 0.1))
         said = page.js("return tarnok.sentences")
         # From the player count's answer: the taps on the title may reach the count's prompt
